@@ -1,0 +1,23 @@
+#include "PathText.h"
+
+namespace {
+constexpr char kBackslash = '\\';
+
+void StripTrailingBackslashes(std::string& text) {
+  while (!text.empty() && text.back() == kBackslash) text.pop_back();
+}
+}  // namespace
+
+std::string CopyPathTrim(std::string_view source) {
+  std::string copy(source);
+  if (copy.size() > 3) StripTrailingBackslashes(copy);
+  return copy;
+}
+
+void TrimPathSeparators(std::string& text) { StripTrailingBackslashes(text); }
+
+std::string FolderOfModulePath(std::string_view modulePath) {
+  const auto cut = modulePath.rfind(kBackslash);
+  if (cut == std::string_view::npos) return std::string(modulePath);
+  return std::string(modulePath.substr(0, cut));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Folder and path texts. Paths are narrow texts in the system's ANSI code page,
+// exactly as the registry, the folder field and scenery.cfg hold them.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Windows MAX_PATH: a path buffer's size, the terminating NUL included. The
+// longest path the ANSI file functions accept is one character less.
+constexpr std::size_t kMaxPath = 260;
+
+// Copy of a folder text without its trailing backslashes; a text of three
+// characters or fewer (a drive root such as "C:\") is kept as it is.
+std::string CopyPathTrim(std::string_view source);
+
+// Strips every trailing backslash in place, with no length guard ("C:\" -> "C:").
+void TrimPathSeparators(std::string& text);
+
+// The folder part of a program's full path: the text before its last backslash,
+// or the whole text when it has none. The scan is byte by byte, as the file
+// name never ends in a double-byte character's second byte.
+std::string FolderOfModulePath(std::string_view modulePath);

@@ -1,0 +1,28 @@
+#pragma once
+// The rules by which the tool reads registry values as texts, apart from the
+// registry itself so that they can be checked anywhere.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A registry value of a type the tool cannot read as text. It is not caught by
+// the lookups: at start-up it reaches the application's last-resort report.
+class ERegistryException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Registry value types, as winnt.h numbers them.
+constexpr std::uint32_t kRegSz = 1;
+constexpr std::uint32_t kRegExpandSz = 2;
+
+// The text of a value read with its type and raw bytes. An empty value is the
+// empty text whatever its type; REG_SZ and REG_EXPAND_SZ give their characters
+// up to the first NUL (environment references stay unexpanded); any other type
+// raises ERegistryException naming the value.
+std::string RegistryValueText(std::uint32_t type, std::string_view data, std::string_view valueName);
+
+// The user's locale setting that selects the Japanese texts: exactly "00000411",
+// no trimming, no case folding, no numeric reading.
+bool IsJapaneseLocaleText(std::string_view locale);

@@ -1,0 +1,53 @@
+#include "Texts.h"
+
+namespace {
+constexpr unsigned kIconError = 0x10;
+constexpr unsigned kIconQuestion = 0x20;
+constexpr unsigned kIconWarning = 0x30;
+constexpr unsigned kIconInformation = 0x40;
+constexpr unsigned kYesNo = 0x04;
+
+const Bilingual kCaptionError{u8"エラー", "Error"};
+const Bilingual kCaptionWarning{u8"警告", "Warning"};
+const Bilingual kCaptionQuestion{u8"確認", "Question"};
+const Bilingual kCaptionCompletion{u8"完了", "Completed"};
+}  // namespace
+
+unsigned BoxStyle(BoxKind kind) {
+  switch (kind) {
+    case BoxKind::Error: return kIconError;
+    case BoxKind::Warning: return kIconWarning;
+    case BoxKind::Question: return kIconQuestion | kYesNo;
+    case BoxKind::Completion: return kIconInformation;
+  }
+  return kIconError;
+}
+
+const Bilingual& StandardCaption(BoxKind kind) {
+  switch (kind) {
+    case BoxKind::Error: return kCaptionError;
+    case BoxKind::Warning: return kCaptionWarning;
+    case BoxKind::Question: return kCaptionQuestion;
+    case BoxKind::Completion: return kCaptionCompletion;
+  }
+  return kCaptionError;
+}
+
+namespace texts {
+
+const Bilingual kSecondInstance{u8"複数起動することは出来ません。",
+                                "It cannot run plural programs on same time."};
+
+const Bilingual kAddonNotFound{
+    u8"アドオンソフトのインストール先が見つかりません。大変恐れ入りますが処理を中止します。",
+    "Installation place of the add-on software dose not found.\nThe process will be stopped."};
+
+const Bilingual kBusyNoExit{u8"各種設定処理中のため終了することは出来ません。",
+                            "You can't finish the program because under processing."};
+
+const Bilingual kBrowseTitleFs2002{u8"FS2002のインストール先フォルダを選択して下さい。",
+                                   "Please set up an installation place of FS2002."};
+const Bilingual kBrowseTitleFs2004{u8"FS2004 翼の創世紀のインストール先フォルダを選択して下さい。",
+                                   "Please set up an installation place of FS2004."};
+
+}  // namespace texts

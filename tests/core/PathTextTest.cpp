@@ -1,0 +1,84 @@
+#include "PathText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TrimCase {
+  const char* input;
+  const char* copyPathTrim;
+  const char* trimPathSeparators;
+};
+
+// The two trims differ only on texts of three characters or fewer.
+const TrimCase kTrimCases[] = {
+    {"", "", ""},
+    {"C:\\", "C:\\", "C:"},
+    {"C:\\\\", "C:", "C:"},
+    {"D:\\FS9\\", "D:\\FS9", "D:\\FS9"},
+    {"D:\\FS9\\\\\\", "D:\\FS9", "D:\\FS9"},
+    {"D:\\FS9", "D:\\FS9", "D:\\FS9"},
+    {"\\\\\\", "\\\\\\", ""},
+    {"\\\\\\\\", "", ""},
+    {"\\", "\\", ""},
+    {"ab\\", "ab\\", "ab"},
+    {"abcd\\", "abcd", "abcd"},
+    {"\\\\server\\share\\", "\\\\server\\share", "\\\\server\\share"},
+    {"C:\\Program Files\\Microsoft Games\\Flight Simulator 9\\",
+     "C:\\Program Files\\Microsoft Games\\Flight Simulator 9",
+     "C:\\Program Files\\Microsoft Games\\Flight Simulator 9"},
+};
+
+class PathTrim : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(PathTrim, CopyPathTrimKeepsShortTextsAndStripsLongerOnes) {
+  EXPECT_EQ(CopyPathTrim(GetParam().input), GetParam().copyPathTrim);
+}
+
+TEST_P(PathTrim, TrimPathSeparatorsStripsEveryTrailingBackslash) {
+  std::string text = GetParam().input;
+  TrimPathSeparators(text);
+  EXPECT_EQ(text, GetParam().trimPathSeparators);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, PathTrim, ::testing::ValuesIn(kTrimCases));
+
+TEST(PathTrimLongTexts, TextsBeyondMaxPathAreTrimmedWhole) {
+  // The folder field has no length limit: a long text must neither be cut nor overrun anything.
+  const std::string folder(5000, 'x');
+  EXPECT_EQ(CopyPathTrim(folder + "\\\\"), folder);
+  std::string text = folder + "\\";
+  TrimPathSeparators(text);
+  EXPECT_EQ(text, folder);
+}
+
+TEST(PathTrimBytes, EmbeddedNulsAndHighBytesAreKept) {
+  const std::string withNul("ab\0cd\\", 6);
+  EXPECT_EQ(CopyPathTrim(withNul), std::string("ab\0cd", 5));
+  // Shift-JIS bytes pass through untouched.
+  EXPECT_EQ(CopyPathTrim("D:\\\x83\x65\x83\x58\x83\x67\\"), "D:\\\x83\x65\x83\x58\x83\x67");
+}
+
+struct FolderCase {
+  const char* modulePath;
+  const char* folder;
+};
+
+const FolderCase kFolderCases[] = {
+    {"C:\\Games\\Harvolen4\\tessmo_fs2004.exe", "C:\\Games\\Harvolen4"},
+    {"C:\\tessmo_fs2004.exe", "C:"},
+    {"tessmo_fs2004.exe", "tessmo_fs2004.exe"},
+    {"", ""},
+    {"\\\\server\\share\\tools\\tessmo_fs2002.exe", "\\\\server\\share\\tools"},
+    {"C:\\a\\", "C:\\a"},
+};
+
+class ModuleFolder : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(ModuleFolder, CutsAtTheLastBackslash) {
+  EXPECT_EQ(FolderOfModulePath(GetParam().modulePath), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ModuleFolder, ::testing::ValuesIn(kFolderCases));
+
+}  // namespace
