@@ -1,0 +1,66 @@
+# shellcheck shell=bash
+# Pieces shared by scripts/test, scripts/demo and scripts/wine-env. Source it;
+# it sets TESSMO_ROOT from its own location, so callers may run from anywhere.
+
+TESSMO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+TESSMO_BUILD=$TESSMO_ROOT/build
+TESSMO_WIN32_BUILD=$TESSMO_BUILD/win32
+TESSMO_TOOLCHAIN=$TESSMO_ROOT/cmake/toolchain-mingw-i686.cmake
+# The two deliverables, relative to the Windows build tree.
+TESSMO_WIN32_PROGRAMS=(fs2002/tessmo_fs2002.exe fs2004/tessmo_fs2004.exe)
+
+tessmo_log() { printf '\n==> %s\n' "$*" >&2; }
+tessmo_warn() { printf 'warning: %s\n' "$*" >&2; }
+
+# tessmo_build DIR [cmake configure args...]: configure once (Ninja), then build.
+tessmo_build() {
+  local dir=$1; shift
+  if [[ ! -f $dir/build.ninja ]]; then
+    cmake -S "$TESSMO_ROOT" -B "$dir" -G Ninja "$@" || return
+  fi
+  cmake --build "$dir" || return
+}
+
+tessmo_build_win32() {
+  tessmo_build "$TESSMO_WIN32_BUILD" -DCMAKE_TOOLCHAIN_FILE="$TESSMO_TOOLCHAIN"
+}
+
+# DLLs a program may import: those every Windows has. The C++ runtime,
+# libgcc and winpthread must be linked in, or the program will not start
+# from a folder that lacks them.
+tessmo_allowed_dll() {
+  local dll=${1,,}
+  case $dll in
+    kernel32.dll|user32.dll|gdi32.dll|shell32.dll|shlwapi.dll|advapi32.dll|\
+    comctl32.dll|ole32.dll|msvcrt.dll|comdlg32.dll|uxtheme.dll|api-ms-win-crt-*.dll)
+      return 0 ;;
+  esac
+  return 1
+}
+
+# tessmo_check_pe EXE...: 32-bit PE, Windows GUI subsystem, system DLLs only.
+# Prints one line per program; returns non-zero if any check fails.
+tessmo_check_pe() {
+  local exe dump fmt subsys dll bad failed=0
+  for exe in "$@"; do
+    bad=()
+    if [[ ! -f $exe ]]; then
+      echo "FAIL $exe: not built"; failed=1; continue
+    fi
+    dump=$(i686-w64-mingw32-objdump -p "$exe") || { echo "FAIL $exe: objdump failed"; failed=1; continue; }
+    fmt=$(sed -n 's/.*file format \(.*\)$/\1/p' <<<"$dump" | head -n1)
+    subsys=$(awk '$1 == "Subsystem" {print $2; exit}' <<<"$dump")
+    [[ $fmt == pei-i386 ]] || bad+=("format '$fmt', want pei-i386")
+    [[ $subsys =~ ^0*2$ ]] || bad+=("subsystem '$subsys', want 2 (Windows GUI)")
+    while read -r dll; do
+      tessmo_allowed_dll "$dll" || bad+=("imports $dll")
+    done < <(awk '/DLL Name:/ {print $3}' <<<"$dump")
+    if (( ${#bad[@]} )); then
+      printf 'FAIL %s: %s\n' "$exe" "$(IFS=';'; echo "${bad[*]}")"; failed=1
+    else
+      printf 'ok   %s: pei-i386, Windows GUI, imports %s\n' "$exe" \
+        "$(awk '/DLL Name:/ {printf "%s%s", sep, $3; sep=" "}' <<<"$dump")"
+    fi
+  done
+  return "$failed"
+}
