@@ -1,0 +1,124 @@
+#include "MainWindow.h"
+
+#include <vector>
+
+#include "PathText.h"
+#include "Registry.h"
+#include "Selectfolder.h"
+#include "Unit3.h"
+#include "toolkit/Application.h"
+
+bool Processing = false;
+
+namespace {
+
+// Posts the quit request and takes it out of the queue at once, so that the
+// event loop ends at its next turn without asking the close query.
+void QuitSoon() {
+  PostQuitMessage(0);
+  Application.ProcessMessages();
+}
+
+// The program's own full path, however long it is.
+std::string ModulePath() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) return std::string(buffer.data(), length);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace
+
+TMainWindow::TMainWindow(const TFormProperties& properties, const TEditionSettings& edition)
+    : TForm(properties), edition_(edition) {
+  OnShow = [this] { FormShow(); };
+  OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
+}
+
+void TMainWindow::FindFolders(const TMainControls& controls) {
+  controls_ = controls;
+  MakeProgramFolderCurrent();
+
+  std::string simulatorFolder;
+  if (GetFSPath(simulatorFolder, edition_.simulatorRow)) {
+    controls_.folder->SetAnsiText(simulatorFolder);
+  } else {
+    controls_.folder->SetAnsiText("");
+  }
+  // Also for a key whose folder value is empty: setting the empty field to the
+  // empty text is no change, and the buttons must still follow the field.
+  ApplyFolderRule();
+
+  std::string addonFolder;
+  if (GetAddonPath(addonFolder)) {
+    AddonPath = addonFolder;
+  } else {
+    ShowBox(BoxKind::Error, texts::kAddonNotFound);
+    AddonPath.clear();
+    QuitSoon();
+  }
+}
+
+void TMainWindow::MakeProgramFolderCurrent() {
+  // Relative paths of the operations (New\, Org\, Traffic\, the installer)
+  // resolve against the program's folder. A failure leaves the directory as it was.
+  SetCurrentDirectoryA(FolderOfModulePath(ModulePath()).c_str());
+}
+
+void TMainWindow::ApplyFolderRule() {
+  const bool hasFolder = !controls_.folder->Text().empty();
+  for (TButton* action : controls_.actions) action->SetEnabled(hasFolder);
+}
+
+void TMainWindow::FormShow() {
+  if (HANDLE other = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, edition_.mutexName)) {
+    CloseHandle(other);
+    RefuseSecondInstance();
+    return;
+  }
+  hMutex = CreateMutexA(nullptr, FALSE, edition_.mutexName);
+  // Two copies started in the same instant can both pass the probe above;
+  // the one whose creation finds the mutex already there gives way.
+  if (hMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(hMutex);
+    hMutex = nullptr;
+    RefuseSecondInstance();
+  }
+}
+
+void TMainWindow::RefuseSecondInstance() {
+  ShowBox(BoxKind::Error, texts::kSecondInstance);
+  QuitSoon();
+}
+
+void TMainWindow::FormCloseQuery(bool& canClose) {
+  if (Processing) {
+    ShowBox(BoxKind::Warning, texts::kBusyNoExit);
+    canClose = false;
+  }
+}
+
+void TMainWindow::Button_EndClick(TControl*) { QuitSoon(); }
+
+void TMainWindow::ToggleProcessing() {
+  Processing = !Processing;
+  for (TControl* control : {static_cast<TControl*>(controls_.support), static_cast<TControl*>(controls_.end),
+                            static_cast<TControl*>(controls_.folder), static_cast<TControl*>(controls_.browse)})
+    control->SetEnabled(!control->Enabled());
+  if (!controls_.folder->Text().empty())
+    for (TButton* action : controls_.actions) action->SetEnabled(!action->Enabled());
+  Application.ProcessMessages();
+}
+
+void TMainWindow::Button_SupportClick(TControl*) {
+  TBusyScope busy(*this);
+  Form3->ShowModal();
+}
+
+void TMainWindow::BrowseForSimulatorFolder() {
+  const std::string folder = SelectFolder(Handle(), *edition_.browseTitle);
+  if (!folder.empty()) controls_.folder->SetAnsiText(folder);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The tool's message boxes: no owner window, one of the four kinds, the text
+// in the language chosen at start-up.
+#include "Texts.h"
+
+// Set once while the main window is constructed, from the user's locale.
+extern bool JapaneseMode;
+
+// Shows a box of the kind with its standard caption; returns the button pressed.
+int ShowBox(BoxKind kind, const Bilingual& text);
+// The same with a caption of its own, for the messages that pair captions differently.
+int ShowBox(BoxKind kind, const Bilingual& text, const Bilingual& caption);
+// A question box; true only when the user answered Yes.
+bool AskYes(const Bilingual& question);

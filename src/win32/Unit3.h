@@ -1,0 +1,19 @@
+#pragma once
+// The support window: shows the add-on's installation folder as the tool found it.
+#include <string>
+
+#include "toolkit/Form.h"
+
+class TForm3 : public TForm {
+ public:
+  explicit TForm3(const std::string& addonPath);
+
+  TGroupBox GroupBox1;
+  TEdit Edit_Addons;
+  TButton Button_OK;
+  TPanel Panel1;
+
+  void Button_OKClick(TControl* sender);
+};
+
+extern TForm3* Form3;

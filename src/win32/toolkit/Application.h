@@ -1,0 +1,64 @@
+#pragma once
+// The application object: one per process, owner of every form, runner of the
+// event loop and the last-resort error report.
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TForm;
+
+class TApplication {
+ public:
+  void Initialize();
+
+  // Shown on the error report's caption.
+  std::string Title;
+
+  // Creates a form and keeps it until the program ends; the first form
+  // created is the main form, and closing it ends the program.
+  template <class Form, class... Args>
+  void CreateForm(Form*& reference, Args&&... args) {
+    auto form = std::make_unique<Form>(std::forward<Args>(args)...);
+    reference = form.get();
+    if (!mainForm_) mainForm_ = form.get();
+    forms_.push_back(std::move(form));
+  }
+
+  TForm* MainForm() const { return mainForm_; }
+
+  // Shows the main form, then handles events until a quit request was seen.
+  void Run();
+  // Handles every pending event; a quit request among them marks the
+  // application as terminating, and the event loop ends at its next turn.
+  void ProcessMessages();
+  // Handles one event, or waits for one when none is pending.
+  void HandleMessage();
+  bool Terminated() const { return terminated_; }
+  // Asks the event loop to end.
+  void Terminate();
+
+  // The error report: the exception's message in an error box captioned Title.
+  void ShowException(const std::exception& error);
+  // Reports the exception being handled; used where no exception may pass,
+  // such as a window procedure.
+  void HandleException();
+
+  // The one font of every window and control.
+  HFONT Font();
+
+  ~TApplication();
+
+ private:
+  bool ProcessMessage(MSG& message);
+
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+  HFONT font_ = nullptr;
+};
+
+extern TApplication Application;

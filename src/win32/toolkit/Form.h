@@ -1,0 +1,135 @@
+#pragma once
+// A form: a top-level window built from a layout table, the way a designer's
+// form file describes it, with OnShow, OnCloseQuery and modal showing.
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Controls.h"
+
+enum class TBorderStyle {
+  Single,  // fixed frame, system menu and close box only
+  Dialog,  // dialog frame, close box only
+};
+
+// Modal results.
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+
+struct TFormProperties {
+  const wchar_t* className;  // registered per form class, so that tools find the window by it
+  int clientWidth;
+  int clientHeight;
+  TBorderStyle border;
+  const char* japaneseCaption;
+};
+
+struct TBounds {
+  int left, top, width, height;
+};
+
+enum TControlOptions : unsigned {
+  coNone = 0,
+  coDisabled = 1,  // greyed: cannot be focused, selected or edited
+};
+
+// One control of a form's layout. Positions are pixels within the parent's
+// client area; the tab order counts within the parent.
+// A layout row's accessor of the form member that it describes.
+#define FORM_CONTROL(FormClass, member) [](FormClass& form) -> TControl& { return form.member; }
+
+template <class Form>
+struct TControlRow {
+  TControl& (*control)(Form&);
+  int id;
+  int parentId;  // 0: the window itself; otherwise the id of a framing control
+  TBounds bounds;
+  int tabOrder;
+  const char* japaneseText;
+  void (Form::*handler)(TControl* sender);
+  unsigned options;
+};
+
+class TForm {
+ public:
+  explicit TForm(const TFormProperties& properties);
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+  virtual ~TForm();
+
+  HWND Handle() const { return handle_; }
+  void SetCaption(const char* utf8);
+  std::wstring Caption() const;
+
+  // Shows the window: OnShow runs first, then the window appears centred on
+  // the screen and the first control of the tab order takes the focus.
+  void Show();
+  int ShowModal();
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int result) { modalResult_ = result; }
+
+  std::function<void()> OnShow;
+  std::function<void(bool& canClose)> OnCloseQuery;
+
+ protected:
+  template <class Form, size_t N>
+  void CreateControls(Form& self, const TControlRow<Form> (&rows)[N]);
+
+ private:
+  struct Placement {
+    TControl* control;
+    int id;
+    TBounds bounds;  // within the window's client area
+    const char* japaneseText;
+    unsigned options;
+  };
+  void CreateControlsInTabOrder(std::vector<Placement>& placements);
+  void Close();
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND handle_ = nullptr;
+  std::map<int, TControl*> controlsById_;
+  int modalResult_ = mrNone;
+  bool modal_ = false;
+};
+
+template <class Form, size_t N>
+void TForm::CreateControls(Form& self, const TControlRow<Form> (&rows)[N]) {
+  // Children of a framing control become children of the window at the
+  // frame's offset; the tab order then runs through the frame's children at
+  // the frame's own place in the window's order.
+  struct Keyed {
+    int outer, inner;
+    Placement placement;
+  };
+  std::vector<Keyed> keyed;
+  for (const auto& row : rows) {
+    TControl& control = row.control(self);
+    if (row.handler) {
+      auto handler = row.handler;
+      control.BindHandler([&self, handler](TControl* sender) { (self.*handler)(sender); });
+    }
+    Keyed entry{row.tabOrder, -1, {&control, row.id, row.bounds, row.japaneseText, row.options}};
+    if (row.parentId != 0) {
+      const auto parent = std::find_if(std::begin(rows), std::end(rows),
+                                       [&](const TControlRow<Form>& r) { return r.id == row.parentId; });
+      entry.outer = parent->tabOrder;
+      entry.inner = row.tabOrder;
+      entry.placement.bounds.left += parent->bounds.left;
+      entry.placement.bounds.top += parent->bounds.top;
+    }
+    keyed.push_back(entry);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    return a.outer != b.outer ? a.outer < b.outer : a.inner < b.inner;
+  });
+  std::vector<Placement> placements;
+  for (const auto& entry : keyed) placements.push_back(entry.placement);
+  CreateControlsInTabOrder(placements);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Conversions at the Windows edge. Literals are UTF-8; paths are ANSI (the
+// system code page) because scenery.cfg and the ANSI file functions use it;
+// windows get UTF-16.
+#include <string>
+#include <string_view>
+
+std::wstring WidenUtf8(std::string_view utf8);
+std::wstring WidenAnsi(std::string_view ansi);
+std::string NarrowAnsi(std::wstring_view wide);
+std::string NarrowUtf8(std::wstring_view wide);
