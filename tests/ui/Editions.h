@@ -1,0 +1,22 @@
+#pragma once
+// The two programs under test and the two languages they speak.
+#include <string>
+
+namespace ui {
+
+enum class Edition { Fs2002, Fs2004 };
+enum class Language { English, Japanese };
+
+const char* Name(Edition edition);
+const char* Name(Language language);
+
+// Full Windows path of the edition's .exe, as given on the test program's command line.
+const std::wstring& ProgramPath(Edition edition);
+void SetProgramPath(Edition edition, const std::wstring& path);
+
+// The other edition: it has its own single-instance guard.
+inline Edition Other(Edition edition) {
+  return edition == Edition::Fs2002 ? Edition::Fs2004 : Edition::Fs2002;
+}
+
+}  // namespace ui

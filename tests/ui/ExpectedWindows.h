@@ -1,0 +1,46 @@
+#pragma once
+// What the windows must look like: one row per control, its place as the
+// form designer gave it (relative to its parent: the window, or the group box
+// that frames it) and its text in each language.
+#include <string>
+#include <vector>
+
+#include "Editions.h"
+
+namespace ui {
+
+struct ControlRow {
+  int id;
+  const char* name;
+  bool inGroupBox;  // placed relative to the group box's top-left corner
+  int left, top, width, height;
+  const wchar_t* japanese;  // nullptr: the control's text is data, not a label
+  const wchar_t* english;
+};
+
+struct WindowLayout {
+  const wchar_t* windowClass;
+  int clientWidth, clientHeight;
+  const wchar_t* japaneseCaption;
+  const wchar_t* englishCaption;
+  int groupBoxId;
+  std::vector<ControlRow> controls;
+};
+
+const WindowLayout& MainWindowLayout(Edition edition);
+const WindowLayout& SupportWindowLayout();
+
+inline const wchar_t* TextIn(Language language, const wchar_t* japanese, const wchar_t* english) {
+  return language == Language::Japanese ? japanese : english;
+}
+
+// Message texts.
+const wchar_t* ErrorCaption(Language language);
+const wchar_t* AddonMissingMessage(Language language);
+const wchar_t* SecondInstanceMessage(Language language);
+extern const wchar_t* const kApplicationTitle;
+
+// Dialog item ids of the four action buttons, in their order.
+extern const int kActionButtons[4];
+
+}  // namespace ui

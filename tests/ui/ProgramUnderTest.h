@@ -1,0 +1,40 @@
+#pragma once
+// One run of a real tessmo_fs200x.exe, started the way Explorer would start it
+// (its own folder as the working directory). A run that a test leaves behind
+// is killed, so that its single-instance guard cannot leak into the next test.
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+
+#include "Deadline.h"
+#include "Editions.h"
+
+namespace ui {
+
+class ProgramUnderTest {
+ public:
+  explicit ProgramUnderTest(Edition edition);
+  ~ProgramUnderTest();
+  ProgramUnderTest(const ProgramUnderTest&) = delete;
+  ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
+
+  Edition edition() const { return edition_; }
+  DWORD pid() const { return pid_; }
+
+  // The visible main window ("TMainF") of this process, or nullptr.
+  HWND MainWindow() const;
+  // Waits for the main window to be visible; nullptr on timeout.
+  HWND WaitForMainWindow(std::chrono::milliseconds timeout = kDefaultTimeout) const;
+
+  bool IsRunning() const;
+  // Waits for the process to end and gives its exit code; nullopt on timeout.
+  std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = kDefaultTimeout) const;
+
+ private:
+  Edition edition_;
+  HANDLE process_{};
+  DWORD pid_{};
+};
+
+}  // namespace ui

@@ -1,0 +1,50 @@
+// Test program entry: GoogleTest's own options, plus where the two programs
+// under test are (--fs2002=PATH --fs2004=PATH; Unix paths are taken as Wine's
+// drive Z:).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "Editions.h"
+#include "Text.h"
+
+namespace ui {
+
+namespace {
+std::map<Edition, std::wstring>& Paths() {
+  static std::map<Edition, std::wstring> paths;
+  return paths;
+}
+}  // namespace
+
+const char* Name(Edition edition) { return edition == Edition::Fs2002 ? "Fs2002" : "Fs2004"; }
+const char* Name(Language language) {
+  return language == Language::Japanese ? "Japanese" : "English";
+}
+
+const std::wstring& ProgramPath(Edition edition) { return Paths()[edition]; }
+void SetProgramPath(Edition edition, const std::wstring& path) { Paths()[edition] = path; }
+
+}  // namespace ui
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strncmp(arg, "--fs2002=", 9) == 0)
+      ui::SetProgramPath(ui::Edition::Fs2002, ui::ToWindowsPath(arg + 9));
+    else if (std::strncmp(arg, "--fs2004=", 9) == 0)
+      ui::SetProgramPath(ui::Edition::Fs2004, ui::ToWindowsPath(arg + 9));
+    else {
+      std::fprintf(stderr, "unknown argument %s\n", arg);
+      return 2;
+    }
+  }
+  if (ui::ProgramPath(ui::Edition::Fs2002).empty() || ui::ProgramPath(ui::Edition::Fs2004).empty()) {
+    std::fprintf(stderr, "usage: %s --fs2002=PATH --fs2004=PATH [gtest options]\n", argv[0]);
+    return 2;
+  }
+  return RUN_ALL_TESTS();
+}

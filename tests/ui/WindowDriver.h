@@ -1,0 +1,66 @@
+#pragma once
+// Drives another process's windows the way a user would, through standard
+// window messages only. Everything that reads a control goes through
+// SendMessageTimeout: a hung program must fail the test, not hang it.
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Deadline.h"
+
+namespace ui {
+
+// A visible top-level window of class `windowClass` belonging to process `pid`.
+HWND FindTopLevel(DWORD pid, const wchar_t* windowClass);
+HWND WaitForTopLevel(DWORD pid, const wchar_t* windowClass,
+                     std::chrono::milliseconds timeout = kDefaultTimeout);
+
+// Text of any window or control, read with WM_GETTEXT (GetWindowText does not
+// ask another process's edit control for its text).
+std::wstring TextOf(HWND window);
+bool IsEnabled(HWND window);
+bool IsVisible(HWND window);
+
+// Child control by dialog item id; nullptr when missing.
+HWND Control(HWND parent, int id);
+
+SIZE ClientSize(HWND window);
+// The child's outer rectangle in the client coordinates of `window`.
+RECT RectInClientOf(HWND child, HWND window);
+
+// Clicks a button. Posted, so it also works when the click opens a modal box
+// (a sent BM_CLICK would not return until the box closes).
+void Click(HWND button);
+// Types one character as a keyboard would deliver it, at the end of the text,
+// so the edit control raises EN_CHANGE exactly as for real typing.
+void TypeChar(HWND edit, wchar_t c);
+// Backspace at the end of the text.
+void EraseLastChar(HWND edit);
+// Close box of the title bar (WM_SYSCOMMAND SC_CLOSE), posted.
+void PressCloseBox(HWND window);
+// WM_CLOSE, posted: what Alt+F4 and the task bar's "Close" end in.
+void PostClose(HWND window);
+
+// Returns once the window's thread has handled everything sent before; false
+// when it does not answer in time (hung).
+bool RoundTrip(HWND window);
+
+// A standard message box ("#32770") of a process.
+struct MessageBoxView {
+  HWND window{};
+  HWND owner{};
+  std::wstring caption;
+  std::wstring text;
+  std::vector<int> buttons;  // ids of its visible buttons (IDOK, IDYES, ...), sorted
+};
+
+std::optional<MessageBoxView> FindMessageBox(DWORD pid);
+std::optional<MessageBoxView> WaitForMessageBox(DWORD pid,
+                                                std::chrono::milliseconds timeout = kDefaultTimeout);
+// Presses one of the box's buttons by id.
+void Answer(const MessageBoxView& box, int buttonId);
+
+}  // namespace ui
