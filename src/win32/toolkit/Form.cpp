@@ -19,7 +19,7 @@ DWORD FrameExStyle(TBorderStyle border) {
   return border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : WS_EX_APPWINDOW;
 }
 
-void RegisterFormClass(const wchar_t* className, WNDPROC procedure) {
+void RegisterFormClass(const wchar_t* className, WNDPROC procedure, bool withIcon) {
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
   if (GetClassInfoExW(GetModuleHandleW(nullptr), className, &existing)) return;
@@ -27,7 +27,8 @@ void RegisterFormClass(const wchar_t* className, WNDPROC procedure) {
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
+  // A dialog frame carries no icon in its title bar.
+  windowClass.hIcon = withIcon ? LoadIconW(windowClass.hInstance, L"MAINICON") : nullptr;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = className;
@@ -56,7 +57,7 @@ std::vector<HWND> EnabledThreadWindows(HWND except) {
 }  // namespace
 
 TForm::TForm(const TFormProperties& properties) {
-  RegisterFormClass(properties.className, &TForm::WindowProc);
+  RegisterFormClass(properties.className, &TForm::WindowProc, properties.border != TBorderStyle::Dialog);
   const DWORD style = FrameStyle(properties.border);
   const DWORD exStyle = FrameExStyle(properties.border);
   RECT frame{0, 0, properties.clientWidth, properties.clientHeight};
@@ -68,11 +69,6 @@ TForm::TForm(const TFormProperties& properties) {
                             CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, owner,
                             nullptr, GetModuleHandleW(nullptr), this);
   if (!handle_) throw std::runtime_error("The window could not be created");
-  if (properties.border == TBorderStyle::Dialog) {
-    // A dialog frame shows no icon in its title bar.
-    SendMessageW(handle_, WM_SETICON, ICON_SMALL, 0);
-    SendMessageW(handle_, WM_SETICON, ICON_BIG, 0);
-  }
 }
 
 TForm::~TForm() {
