@@ -21,8 +21,22 @@ tessmo_build() {
   cmake --build "$dir" || return
 }
 
+# tessmo_build_win32 [TARGET...]: the Windows tree, all of it or the targets named.
 tessmo_build_win32() {
-  tessmo_build "$TESSMO_WIN32_BUILD" -DCMAKE_TOOLCHAIN_FILE="$TESSMO_TOOLCHAIN"
+  local t args=()
+  for t in "$@"; do args+=(--target "$t"); done
+  if [[ ! -f $TESSMO_WIN32_BUILD/build.ninja ]]; then
+    cmake -S "$TESSMO_ROOT" -B "$TESSMO_WIN32_BUILD" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$TESSMO_TOOLCHAIN" || return
+  fi
+  cmake --build "$TESSMO_WIN32_BUILD" "${args[@]}" || return
+}
+
+# A Unix path as Wine's Z: drive shows it to Windows programs.
+tessmo_winpath() {
+  local p
+  p=$(readlink -m "$1")
+  printf 'Z:%s\n' "${p//\//\\}"
 }
 
 # DLLs a program may import: those every Windows has. The C++ runtime,
