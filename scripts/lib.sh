@@ -7,6 +7,7 @@ TESSMO_BUILD=$TESSMO_ROOT/build
 TESSMO_WIN32_BUILD=$TESSMO_BUILD/win32
 TESSMO_TOOLCHAIN=$TESSMO_ROOT/cmake/toolchain-mingw-i686.cmake
 # The two deliverables, relative to the Windows build tree.
+# shellcheck disable=SC2034  # used by the scripts that source this
 TESSMO_WIN32_PROGRAMS=(fs2002/tessmo_fs2002.exe fs2004/tessmo_fs2004.exe)
 
 tessmo_log() { printf '\n==> %s\n' "$*" >&2; }
