@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace {
 
 struct TrimCase {
@@ -29,6 +33,8 @@ const TrimCase kTrimCases[] = {
      "C:\\Program Files\\Microsoft Games\\Flight Simulator 9"},
 };
 
+std::ostream& operator<<(std::ostream& out, const TrimCase& c) { return out << '"' << c.input << '"'; }
+
 class PathTrim : public ::testing::TestWithParam<TrimCase> {};
 
 TEST_P(PathTrim, CopyPathTrimKeepsShortTextsAndStripsLongerOnes) {
@@ -41,7 +47,22 @@ TEST_P(PathTrim, TrimPathSeparatorsStripsEveryTrailingBackslash) {
   EXPECT_EQ(text, GetParam().trimPathSeparators);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, PathTrim, ::testing::ValuesIn(kTrimCases));
+// Readable case names: the input with its backslashes spelt out.
+std::string CaseName(const char* text, size_t index) {
+  std::string name = "case" + std::to_string(index) + "_";
+  for (const char* c = text; *c; ++c) {
+    if (*c == '\\')
+      name += "bs";
+    else if (std::isalnum(static_cast<unsigned char>(*c)))
+      name += *c;
+    else
+      name += '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, PathTrim, ::testing::ValuesIn(kTrimCases),
+                         [](const auto& info) { return CaseName(info.param.input, info.index); });
 
 TEST(PathTrimLongTexts, TextsBeyondMaxPathAreTrimmedWhole) {
   // The folder field has no length limit: a long text must neither be cut nor overrun anything.
@@ -73,12 +94,15 @@ const FolderCase kFolderCases[] = {
     {"C:\\a\\", "C:\\a"},
 };
 
+std::ostream& operator<<(std::ostream& out, const FolderCase& c) { return out << '"' << c.modulePath << '"'; }
+
 class ModuleFolder : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(ModuleFolder, CutsAtTheLastBackslash) {
   EXPECT_EQ(FolderOfModulePath(GetParam().modulePath), GetParam().folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ModuleFolder, ::testing::ValuesIn(kFolderCases));
+INSTANTIATE_TEST_SUITE_P(Examples, ModuleFolder, ::testing::ValuesIn(kFolderCases),
+                         [](const auto& info) { return CaseName(info.param.modulePath, info.index); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -29,6 +30,8 @@ const TextCase kTextCases[] = {
     {"spaces kept", kRegSz, std::string(" C:\\FS9 \0", 9), " C:\\FS9 "},
     {"shift-jis kept", kRegSz, std::string("D:\\\x95\x5C\0", 6), "D:\\\x95\x5C"},
 };
+
+std::ostream& operator<<(std::ostream& out, const TextCase& c) { return out << c.name; }
 
 class RegistryValueAsText : public ::testing::TestWithParam<TextCase> {};
 
