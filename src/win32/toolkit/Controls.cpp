@@ -6,13 +6,15 @@ bool TControl::Enabled() const { return IsWindowEnabled(handle_) != FALSE; }
 
 void TControl::SetEnabled(bool enabled) { EnableWindow(handle_, enabled ? TRUE : FALSE); }
 
-std::wstring TControl::Text() const {
-  const int length = GetWindowTextLengthW(handle_);
+std::wstring WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(handle_, text.data(), length + 1);
+  const int copied = GetWindowTextW(window, text.data(), length + 1);
   text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
   return text;
 }
+
+std::wstring TControl::Text() const { return WindowText(handle_); }
 
 void TControl::SetText(const std::wstring& text) { SetWindowTextW(handle_, text.c_str()); }
 

@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+// The whole text of any window, however long.
+std::wstring WindowText(HWND window);
+
 class TControl;
 using TNotifyEvent = std::function<void(TControl* sender)>;
 

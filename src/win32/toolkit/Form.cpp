@@ -80,11 +80,7 @@ TForm::~TForm() {
 
 void TForm::SetCaption(const char* utf8) { SetWindowTextW(handle_, WidenUtf8(utf8).c_str()); }
 
-std::wstring TForm::Caption() const {
-  wchar_t text[512] = {};
-  GetWindowTextW(handle_, text, 512);
-  return text;
-}
+std::wstring TForm::Caption() const { return WindowText(handle_); }
 
 void TForm::CreateControlsInTabOrder(std::vector<Placement>& placements) {
   const HFONT font = Application.Font();
