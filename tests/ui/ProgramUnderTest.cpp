@@ -52,4 +52,12 @@ std::optional<DWORD> ProgramUnderTest::WaitForExit(std::chrono::milliseconds tim
   return code;
 }
 
+bool GuardExists(Edition edition) {
+  HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE,
+                            edition == Edition::Fs2002 ? L"Harvo4-FS2002" : L"Harvo4-FS2004");
+  if (!mutex) return false;
+  CloseHandle(mutex);
+  return true;
+}
+
 }  // namespace ui

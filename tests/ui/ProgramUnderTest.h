@@ -37,4 +37,7 @@ class ProgramUnderTest {
   DWORD pid_{};
 };
 
+// Whether the edition's single-instance guard (a named mutex) exists now.
+bool GuardExists(Edition edition);
+
 }  // namespace ui

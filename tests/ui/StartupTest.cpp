@@ -100,6 +100,9 @@ TEST_P(SingleInstance, SecondCopyOfTheSameEditionIsRefusedAndTheFirstGoesOn) {
   ProgramUnderTest* first;
   HWND firstMain = StartToMainWindow(first, edition);
   ASSERT_TRUE(firstMain);
+  ASSERT_TRUE(WaitUntil([&] { return GuardExists(edition); }))
+      << "the running copy holds no single-instance guard";
+  EXPECT_FALSE(GuardExists(Other(edition))) << "each edition has a guard of its own";
 
   ProgramUnderTest& second = Start(edition);
   const auto box = WaitForMessageBox(second.pid());
@@ -119,6 +122,7 @@ TEST_P(SingleInstance, SecondCopyWithoutAddonReportsBothAndEnds) {
   sandbox.InstallBoth(edition, language);
   ProgramUnderTest* first;
   ASSERT_TRUE(StartToMainWindow(first, edition));
+  ASSERT_TRUE(WaitUntil([&] { return GuardExists(edition); }));
   sandbox.RemoveAddonKey();
 
   // The second copy finishes its own start-up first, so the add-on error
@@ -151,6 +155,7 @@ TEST_P(SingleInstancePerEdition, OtherEditionRunsAlongside) {
   sandbox.SetSimulatorKey(Other(edition), sandbox.SimulatorFolder() + L"\\");
   ProgramUnderTest* first;
   ASSERT_TRUE(StartToMainWindow(first, edition));
+  ASSERT_TRUE(WaitUntil([&] { return GuardExists(edition); }));
 
   ProgramUnderTest* other;
   HWND otherMain = StartToMainWindow(other, Other(edition));
@@ -167,8 +172,10 @@ TEST_P(SingleInstancePerEdition, NewCopyStartsOnceTheFirstHasEnded) {
   ProgramUnderTest* first;
   HWND firstMain = StartToMainWindow(first, edition);
   ASSERT_TRUE(firstMain);
+  ASSERT_TRUE(WaitUntil([&] { return GuardExists(edition); }));
   Click(Control(firstMain, IdButtonEnd));
   ASSERT_EQ(first->WaitForExit(), std::optional<DWORD>(0));
+  EXPECT_FALSE(GuardExists(edition)) << "the guard must end with the process that held it";
 
   ProgramUnderTest* next;
   HWND nextMain = StartToMainWindow(next, edition);
@@ -203,6 +210,7 @@ TEST_P(LocaleOfWrongType, IsReportedBeforeAnyWindowAndEndsTheProgram) {
   EXPECT_TEXT(box->caption, kApplicationTitle);
   EXPECT_FALSE(box->text.empty());
   EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
+  EXPECT_FALSE(GuardExists(edition)) << "no window was shown, so no guard was taken";
 
   Answer(*box, IDOK);
   std::optional<DWORD> exitCode;

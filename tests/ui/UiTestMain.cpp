@@ -46,5 +46,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s --fs2002=PATH --fs2004=PATH [gtest options]\n", argv[0]);
     return 2;
   }
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // A filter that matches nothing (a renamed suite) must not pass silently.
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+    std::fprintf(stderr, "no test matched the filter\n");
+    return 1;
+  }
+  return result;
 }
