@@ -55,8 +55,7 @@ inline std::string EditionName(const ::testing::TestParamInfo<Edition>& info) {
   ::testing::Combine(UI_ALL_EDITIONS, ::testing::Values(::ui::Language::English, \
                                                         ::ui::Language::Japanese))
 
-// The enabled state of every main-window control, in dialog-id order, for
-// before/after comparisons.
+// The enabled state of every main-window control, for before/after comparisons.
 struct EnabledStates {
   bool end, edit, browse, support;
   bool actions[4];
