@@ -94,4 +94,12 @@ const wchar_t* SecondInstanceMessage(Language language) {
                 L"It cannot run plural programs on same time.");
 }
 
+const wchar_t* BrowseTitle(Edition edition, Language language) {
+  if (edition == Edition::Fs2002)
+    return TextIn(language, L"FS2002のインストール先フォルダを選択して下さい。",
+                  L"Please set up an installation place of FS2002.");
+  return TextIn(language, L"FS2004 翼の創世紀のインストール先フォルダを選択して下さい。",
+                L"Please set up an installation place of FS2004.");
+}
+
 }  // namespace ui

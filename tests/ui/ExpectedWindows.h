@@ -39,6 +39,8 @@ const wchar_t* ErrorCaption(Language language);
 const wchar_t* AddonMissingMessage(Language language);
 const wchar_t* SecondInstanceMessage(Language language);
 extern const wchar_t* const kApplicationTitle;
+// The text the folder chooser shows above its tree.
+const wchar_t* BrowseTitle(Edition edition, Language language);
 
 // Dialog item ids of the four action buttons, in their order.
 extern const int kActionButtons[4];

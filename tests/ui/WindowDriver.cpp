@@ -85,6 +85,18 @@ std::wstring TextOf(HWND window) {
 bool IsEnabled(HWND window) { return IsWindowEnabled(window) != FALSE; }
 bool IsVisible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
+std::vector<std::wstring> ChildTexts(HWND window) {
+  std::vector<std::wstring> texts;
+  for (HWND child : ChildrenOf(window)) texts.push_back(TextOf(child));
+  return texts;
+}
+
+HWND ChildOfClass(HWND window, const wchar_t* windowClass) {
+  for (HWND child : ChildrenOf(window))
+    if (_wcsicmp(ClassOf(child).c_str(), windowClass) == 0) return child;
+  return nullptr;
+}
+
 HWND Control(HWND parent, int id) { return GetDlgItem(parent, id); }
 
 SIZE ClientSize(HWND window) {

@@ -24,6 +24,11 @@ std::wstring TextOf(HWND window);
 bool IsEnabled(HWND window);
 bool IsVisible(HWND window);
 
+// Texts of all child controls, in window order.
+std::vector<std::wstring> ChildTexts(HWND window);
+// The first child control of a window class (e.g. L"SysTreeView32"), or nullptr.
+HWND ChildOfClass(HWND window, const wchar_t* windowClass);
+
 // Child control by dialog item id; nullptr when missing.
 HWND Control(HWND parent, int id);
 
