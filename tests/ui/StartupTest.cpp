@@ -26,7 +26,7 @@ struct LocaleCase {
 
 class LocaleChoice : public UiTest, public ::testing::WithParamInterface<LocaleCase> {};
 
-TEST_P(LocaleChoice, ChoosesTheLanguageOfTheWholeMainWindow) {
+TEST_P(LocaleChoice, ChoosesTheLanguageOfTheMainWindow) {
   const LocaleCase& c = GetParam();
   sandbox.InstallBoth(c.edition, Language::English);
   if (c.locale)
