@@ -5,29 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 #include "Editions.h"
 #include "Text.h"
 
-namespace ui {
-
-namespace {
-std::map<Edition, std::wstring>& Paths() {
-  static std::map<Edition, std::wstring> paths;
-  return paths;
-}
-}  // namespace
-
-const char* Name(Edition edition) { return edition == Edition::Fs2002 ? "Fs2002" : "Fs2004"; }
-const char* Name(Language language) {
-  return language == Language::Japanese ? "Japanese" : "English";
-}
-
-const std::wstring& ProgramPath(Edition edition) { return Paths()[edition]; }
-void SetProgramPath(Edition edition, const std::wstring& path) { Paths()[edition] = path; }
-
-}  // namespace ui
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

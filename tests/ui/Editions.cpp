@@ -1,0 +1,22 @@
+#include "Editions.h"
+
+#include <map>
+
+namespace ui {
+
+namespace {
+std::map<Edition, std::wstring>& Paths() {
+  static std::map<Edition, std::wstring> paths;
+  return paths;
+}
+}  // namespace
+
+const char* Name(Edition edition) { return edition == Edition::Fs2002 ? "Fs2002" : "Fs2004"; }
+const char* Name(Language language) {
+  return language == Language::Japanese ? "Japanese" : "English";
+}
+
+const std::wstring& ProgramPath(Edition edition) { return Paths()[edition]; }
+void SetProgramPath(Edition edition, const std::wstring& path) { Paths()[edition] = path; }
+
+}  // namespace ui

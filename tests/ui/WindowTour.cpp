@@ -1,0 +1,124 @@
+// Saves a picture of every window of both programs in both languages, for
+// the README and for a person to look at:
+//   window_tour --fs2002=PATH --fs2004=PATH --out=FOLDER
+// It drives the real programs in a sandbox, as the end-to-end tests do, and
+// reads the pictures off the screen as 24-bit BMP files.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ControlIds.h"
+#include "Editions.h"
+#include "ProgramUnderTest.h"
+#include "Sandbox.h"
+#include "Text.h"
+#include "WindowDriver.h"
+
+namespace {
+
+using namespace ui;
+
+std::wstring outFolder;
+
+// The window as it is on the screen now, frame included.
+bool SavePicture(HWND window, const std::string& name) {
+  // Painting follows the messages a round trip waits for; give it a moment.
+  RoundTrip(window);
+  Sleep(400);
+  RECT r;
+  GetWindowRect(window, &r);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // bottom-up, as BMP files store rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  const bool copied = BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY) != FALSE;
+  GdiFlush();
+  const DWORD rowBytes = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+  const DWORD imageBytes = rowBytes * static_cast<DWORD>(height);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+  file.bfSize = file.bfOffBits + imageBytes;
+  info.bmiHeader.biSizeImage = imageBytes;
+  bool written = false;
+  if (FILE* out = _wfopen((outFolder + L"\\" + Wide(name) + L".bmp").c_str(), L"wb")) {
+    written = std::fwrite(&file, sizeof file, 1, out) == 1 &&
+              std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+              std::fwrite(bits, imageBytes, 1, out) == 1;
+    written = std::fclose(out) == 0 && written;
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  std::printf("%s %s (%dx%d)\n", copied && written ? "saved" : "FAILED", name.c_str(), width, height);
+  return copied && written;
+}
+
+std::string Stem(Edition edition, Language language) {
+  return std::string(edition == Edition::Fs2002 ? "fs2002" : "fs2004") + "-" +
+         (language == Language::Japanese ? "ja" : "en");
+}
+
+bool TourMainAndSupport(Edition edition, Language language) {
+  Sandbox sandbox;
+  sandbox.InstallBoth(edition, language);
+  ProgramUnderTest run(edition);
+  HWND main = run.WaitForMainWindow();
+  if (!main) return false;
+  bool ok = SavePicture(main, Stem(edition, language) + "-main");
+  Click(Control(main, IdButtonSupport));
+  if (HWND support = WaitForTopLevel(run.pid(), L"TForm3")) {
+    ok = SavePicture(support, Stem(edition, language) + "-support") && ok;
+    Click(Control(support, IdSupportOk));
+  } else {
+    ok = false;
+  }
+  PostClose(main);
+  return run.WaitForExit().has_value() && ok;
+}
+
+bool TourAddonMissing(Language language) {
+  Sandbox sandbox;
+  sandbox.UseLanguage(language);
+  ProgramUnderTest run(Edition::Fs2004);
+  const auto box = WaitForMessageBox(run.pid());
+  if (!box) return false;
+  const bool ok = SavePicture(box->window, Stem(Edition::Fs2004, language) + "-addon-missing");
+  Answer(*box, IDOK);
+  return run.WaitForExit().has_value() && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--fs2002=", 9) == 0)
+      SetProgramPath(Edition::Fs2002, ToWindowsPath(argv[i] + 9));
+    else if (std::strncmp(argv[i], "--fs2004=", 9) == 0)
+      SetProgramPath(Edition::Fs2004, ToWindowsPath(argv[i] + 9));
+    else if (std::strncmp(argv[i], "--out=", 6) == 0)
+      outFolder = ToWindowsPath(argv[i] + 6);
+  }
+  if (ProgramPath(Edition::Fs2002).empty() || ProgramPath(Edition::Fs2004).empty() || outFolder.empty()) {
+    std::fprintf(stderr, "usage: window_tour --fs2002=PATH --fs2004=PATH --out=FOLDER\n");
+    return 2;
+  }
+  CreateDirectoryW(outFolder.c_str(), nullptr);
+  bool ok = true;
+  for (Edition edition : {Edition::Fs2002, Edition::Fs2004})
+    for (Language language : {Language::English, Language::Japanese}) ok = TourMainAndSupport(edition, language) && ok;
+  for (Language language : {Language::English, Language::Japanese}) ok = TourAddonMissing(language) && ok;
+  return ok ? 0 : 1;
+}
