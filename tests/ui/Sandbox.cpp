@@ -228,9 +228,9 @@ void Sandbox::SetSimulatorKey(Edition edition, const std::optional<std::wstring>
   if (exePath) WriteValue(key.get(), TextValue(L"EXE Path", *exePath, type));
 }
 
-void Sandbox::SetAddonKey(const std::optional<std::wstring>& path) {
+void Sandbox::SetAddonKey(const std::optional<std::wstring>& path, DWORD type) {
   WritableKey key(HKEY_LOCAL_MACHINE, kAddonKey);
-  if (path) WriteValue(key.get(), TextValue(L"Path", *path));
+  if (path) WriteValue(key.get(), TextValue(L"Path", *path, type));
 }
 
 void Sandbox::RemoveAddonKey() { DeleteTree(HKEY_LOCAL_MACHINE, kAddonKey); }

@@ -38,7 +38,7 @@ class Sandbox {
   void SetSimulatorKey(Edition edition, const std::optional<std::wstring>& exePath,
                        DWORD type = REG_SZ);
   // HKLM add-on key, value "Path"; nullopt makes the key without the value.
-  void SetAddonKey(const std::optional<std::wstring>& path);
+  void SetAddonKey(const std::optional<std::wstring>& path, DWORD type = REG_SZ);
   void RemoveAddonKey();
 
   // The usual installed state: add-on key pointing at AddonFolder(), the

@@ -188,15 +188,30 @@ TEST_P(SingleInstancePerEdition, NewCopyStartsOnceTheFirstHasEnded) {
 INSTANTIATE_TEST_SUITE_P(Edition, SingleInstancePerEdition, UI_ALL_EDITIONS, EditionName);
 
 // ---------------------------------------------------------------------------
-// A "Locale" value that is not text cannot be read as a locale: the
-// application's error report, captioned with its title, and no window.
+// A registry value the programs read as text but find stored as a number
+// cannot be read: the application's error report, captioned with its title
+// and naming the value, and no window.
 
-class LocaleOfWrongType : public UiTest, public ::testing::WithParamInterface<Edition> {};
+struct WrongValue {
+  const char* name;
+  const wchar_t* valueName;
+  void (*store)(Sandbox& sandbox, Edition edition);
+};
 
-TEST_P(LocaleOfWrongType, IsReportedBeforeAnyWindowAndEndsTheProgram) {
-  const Edition edition = GetParam();
+const WrongValue kWrongValues[] = {
+    {"Locale", L"Locale", [](Sandbox& s, Edition) { s.SetLocaleDword(0x411); }},
+    {"ExePath", L"EXE Path",
+     [](Sandbox& s, Edition e) { s.SetSimulatorKey(e, s.SimulatorFolder(), REG_DWORD); }},
+    {"AddonPath", L"Path", [](Sandbox& s, Edition) { s.SetAddonKey(s.AddonFolder(), REG_DWORD); }},
+};
+
+class ValueOfWrongType : public UiTest,
+                         public ::testing::WithParamInterface<std::tuple<Edition, WrongValue>> {};
+
+TEST_P(ValueOfWrongType, IsReportedBeforeAnyWindowAndEndsTheProgram) {
+  const auto& [edition, wrong] = GetParam();
   sandbox.InstallBoth(edition, Language::English);
-  sandbox.SetLocaleDword(0x411);
+  wrong.store(sandbox, edition);
 
   ProgramUnderTest& run = Start(edition);
   bool mainWindowSeen = false;
@@ -208,7 +223,8 @@ TEST_P(LocaleOfWrongType, IsReportedBeforeAnyWindowAndEndsTheProgram) {
   });
   ASSERT_TRUE(box) << "no error report";
   EXPECT_TEXT(box->caption, kApplicationTitle);
-  EXPECT_FALSE(box->text.empty());
+  EXPECT_NE(box->text.find(std::wstring(L"'") + wrong.valueName + L"'"), std::wstring::npos)
+      << "the report names the value: " << Utf8(box->text);
   EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
   EXPECT_FALSE(GuardExists(edition)) << "no window was shown, so no guard was taken";
 
@@ -222,7 +238,12 @@ TEST_P(LocaleOfWrongType, IsReportedBeforeAnyWindowAndEndsTheProgram) {
   EXPECT_FALSE(mainWindowSeen) << "the main window must never be shown";
 }
 
-INSTANTIATE_TEST_SUITE_P(Edition, LocaleOfWrongType, UI_ALL_EDITIONS, EditionName);
+INSTANTIATE_TEST_SUITE_P(EditionValue, ValueOfWrongType,
+                         ::testing::Combine(UI_ALL_EDITIONS, ::testing::ValuesIn(kWrongValues)),
+                         [](const auto& info) {
+                           return std::string(Name(std::get<0>(info.param))) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace ui
