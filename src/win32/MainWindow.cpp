@@ -79,6 +79,7 @@ void TMainWindow::FormShow() {
     RefuseSecondInstance();
     return;
   }
+  SetLastError(ERROR_SUCCESS);
   hMutex = CreateMutexA(nullptr, FALSE, edition_.mutexName);
   // Two copies started in the same instant can both pass the probe above;
   // the one whose creation finds the mutex already there gives way.
