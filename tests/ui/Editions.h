@@ -1,5 +1,6 @@
 #pragma once
 // The two programs under test and the two languages they speak.
+#include <ostream>
 #include <string>
 
 namespace ui {
@@ -9,6 +10,9 @@ enum class Language { English, Japanese };
 
 const char* Name(Edition edition);
 const char* Name(Language language);
+
+inline std::ostream& operator<<(std::ostream& out, Edition edition) { return out << Name(edition); }
+inline std::ostream& operator<<(std::ostream& out, Language language) { return out << Name(language); }
 
 // Full Windows path of the edition's .exe, as given on the test program's command line.
 const std::wstring& ProgramPath(Edition edition);

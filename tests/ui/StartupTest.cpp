@@ -24,6 +24,8 @@ struct LocaleCase {
   Language expected;
 };
 
+std::ostream& operator<<(std::ostream& out, const LocaleCase& c) { return out << c.name; }
+
 class LocaleChoice : public UiTest, public ::testing::WithParamInterface<LocaleCase> {};
 
 TEST_P(LocaleChoice, ChoosesTheLanguageOfTheMainWindow) {
@@ -204,6 +206,8 @@ const WrongValue kWrongValues[] = {
      [](Sandbox& s, Edition e) { s.SetSimulatorKey(e, s.SimulatorFolder(), REG_DWORD); }},
     {"AddonPath", L"Path", [](Sandbox& s, Edition) { s.SetAddonKey(s.AddonFolder(), REG_DWORD); }},
 };
+
+std::ostream& operator<<(std::ostream& out, const WrongValue& wrong) { return out << wrong.name; }
 
 class ValueOfWrongType : public UiTest,
                          public ::testing::WithParamInterface<std::tuple<Edition, WrongValue>> {};

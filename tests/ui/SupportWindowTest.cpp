@@ -58,6 +58,9 @@ struct CloseWay {
 const CloseWay kCloseWays[] = {
     {"OkButton", [](HWND support) { Click(Control(support, IdSupportOk)); }},
     {"CloseBox", [](HWND support) { PressCloseBox(support); }},
+    // OK has the focus, so Enter and Space press it.
+    {"EnterKey", [](HWND support) { PressKey(Control(support, IdSupportOk), VK_RETURN); }},
+    {"SpaceKey", [](HWND support) { PressKey(Control(support, IdSupportOk), VK_SPACE); }},
 };
 
 struct FieldState {
@@ -66,6 +69,9 @@ struct FieldState {
 };
 
 const FieldState kFieldStates[] = {{"FolderFound", true}, {"NoFolder", false}};
+
+std::ostream& operator<<(std::ostream& out, const CloseWay& way) { return out << way.name; }
+std::ostream& operator<<(std::ostream& out, const FieldState& state) { return out << state.name; }
 
 class SupportWindowModal
     : public UiTest,
@@ -112,6 +118,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, SupportWindowModal,
                                   std::get<1>(info.param).name + "_" +
                                   Name(std::get<2>(info.param));
                          });
+
+class SupportWindowKeys : public UiTest {};
+
+// No button is a cancel button.
+TEST_F(SupportWindowKeys, EscapeDoesNotCloseIt) {
+  sandbox.InstallBoth(Edition::Fs2004, Language::English);
+  ProgramUnderTest* run;
+  HWND main = StartToMainWindow(run, Edition::Fs2004);
+  ASSERT_TRUE(main);
+  HWND support = OpenSupport(*run, main);
+  ASSERT_TRUE(support);
+  PressKey(Control(support, IdSupportOk), VK_ESCAPE);
+  RoundTrip(support);
+  Sleep(300);
+  EXPECT_TRUE(IsVisible(support)) << "Esc closed the support window";
+  PressKey(Control(support, IdSupportOk), VK_RETURN);
+  EXPECT_TRUE(WaitHidden(support)) << "Enter on the focused OK button did not close it";
+}
 
 // ---------------------------------------------------------------------------
 // The add-on folder is read once, at start-up.

@@ -123,6 +123,12 @@ void TypeChar(HWND edit, wchar_t c) {
 
 void EraseLastChar(HWND edit) { TypeChar(edit, L'\b'); }
 
+void PressKey(HWND focused, WORD virtualKey) {
+  const UINT scanCode = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+  PostMessageW(focused, WM_KEYDOWN, virtualKey, 1 | (scanCode << 16));
+  PostMessageW(focused, WM_KEYUP, virtualKey, 1 | (scanCode << 16) | (1u << 30) | (1u << 31));
+}
+
 void PressCloseBox(HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 void PostClose(HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }

@@ -44,6 +44,9 @@ void Click(HWND button);
 void TypeChar(HWND edit, wchar_t c);
 // Backspace at the end of the text.
 void EraseLastChar(HWND edit);
+// A key pressed and released on the window that has the keyboard focus, as
+// the keyboard delivers it (posted key-down and key-up).
+void PressKey(HWND focused, WORD virtualKey);
 // Close box of the title bar (WM_SYSCOMMAND SC_CLOSE), posted.
 void PressCloseBox(HWND window);
 // WM_CLOSE, posted: what Alt+F4 and the task bar's "Close" end in.

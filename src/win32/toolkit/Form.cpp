@@ -165,6 +165,16 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
+    case DM_GETDEFID: {
+      // Enter presses the button that has the focus; with no button focused
+      // it presses nothing (Esc never does: no button is a cancel button).
+      const HWND focus = GetFocus();
+      const int id = focus && GetParent(focus) == handle_ ? GetDlgCtrlID(focus) : 0;
+      const auto found = controlsById_.find(id);
+      if (found != controlsById_.end() && dynamic_cast<TButton*>(found->second))
+        return MAKELRESULT(id, DC_HASDEFID);
+      return 0;
+    }
   }
   return DefWindowProcW(handle_, message, wParam, lParam);
 }
