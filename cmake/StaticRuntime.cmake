@@ -4,7 +4,8 @@ function(tessmo_static_runtime target)
   target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
 endfunction()
 
-# A Windows GUI program: no console window, hardened where the toolchain allows.
+# A Windows GUI program: no console window, address-space randomisation and
+# no executable data.
 function(tessmo_windows_program target)
   tessmo_static_runtime(${target})
   target_link_options(${target} PRIVATE -mwindows -municode -Wl,--dynamicbase -Wl,--nxcompat)
