@@ -89,6 +89,13 @@ const wchar_t* AddonMissingMessage(Language language) {
                 L"stopped.");
 }
 
+const wchar_t* WarningCaption(Language language) { return TextIn(language, L"警告", L"Warning"); }
+
+const wchar_t* BusyNoExitMessage(Language language) {
+  return TextIn(language, L"各種設定処理中のため終了することは出来ません。",
+                L"You can't finish the program because under processing.");
+}
+
 const wchar_t* SecondInstanceMessage(Language language) {
   return TextIn(language, L"複数起動することは出来ません。",
                 L"It cannot run plural programs on same time.");

@@ -38,6 +38,8 @@ inline const wchar_t* TextIn(Language language, const wchar_t* japanese, const w
 const wchar_t* ErrorCaption(Language language);
 const wchar_t* AddonMissingMessage(Language language);
 const wchar_t* SecondInstanceMessage(Language language);
+const wchar_t* WarningCaption(Language language);
+const wchar_t* BusyNoExitMessage(Language language);
 extern const wchar_t* const kApplicationTitle;
 // The text the folder chooser shows above its tree.
 const wchar_t* BrowseTitle(Edition edition, Language language);

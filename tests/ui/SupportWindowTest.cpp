@@ -138,6 +138,45 @@ TEST_F(SupportWindowKeys, EscapeDoesNotCloseIt) {
 }
 
 // ---------------------------------------------------------------------------
+// While the support window is open the main window is busy: a close request
+// that still reaches it (the task bar's "Close window" ends in WM_CLOSE) is
+// refused with the busy warning, and the support window stays.
+
+class SupportWindowBusyClose : public UiTest, public ::testing::WithParamInterface<EditionLanguage> {};
+
+TEST_P(SupportWindowBusyClose, IsRefusedWithTheBusyWarning) {
+  const auto [edition, language] = GetParam();
+  sandbox.InstallBoth(edition, language);
+  ProgramUnderTest* run;
+  HWND main = StartToMainWindow(run, edition);
+  ASSERT_TRUE(main);
+  HWND support = OpenSupport(*run, main);
+  ASSERT_TRUE(support);
+
+  PostClose(main);
+  const auto warning = WaitForMessageBox(run->pid());
+  ASSERT_TRUE(warning) << "no busy warning";
+  EXPECT_TEXT(warning->caption, WarningCaption(language));
+  EXPECT_TEXT(warning->text, BusyNoExitMessage(language));
+  EXPECT_EQ(warning->buttons, std::vector<int>{IDOK});
+  Answer(*warning, IDOK);
+  EXPECT_TRUE(WaitUntil([&] { return !FindMessageBox(run->pid()); }));
+
+  EXPECT_TRUE(IsVisible(support)) << "the support window must stay open";
+  EXPECT_TRUE(IsVisible(main) && run->IsRunning()) << "the main window must stay";
+  Click(Control(support, IdSupportOk));
+  ASSERT_TRUE(WaitHidden(support));
+
+  // Idle again: now the same request closes the program.
+  PostClose(main);
+  EXPECT_EQ(run->WaitForExit(), std::optional<DWORD>(0));
+  EXPECT_FALSE(FindMessageBox(run->pid()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditionLanguage, SupportWindowBusyClose, UI_ALL_EDITIONS_AND_LANGUAGES,
+                         EditionLanguageName);
+
+// ---------------------------------------------------------------------------
 // The add-on folder is read once, at start-up.
 
 class SupportWindowContent : public UiTest, public ::testing::WithParamInterface<Edition> {};
