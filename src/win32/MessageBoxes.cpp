@@ -14,5 +14,3 @@ int ShowBox(BoxKind kind, const Bilingual& text, const Bilingual& caption) {
 }
 
 int ShowBox(BoxKind kind, const Bilingual& text) { return ShowBox(kind, text, StandardCaption(kind)); }
-
-bool AskYes(const Bilingual& question) { return ShowBox(BoxKind::Question, question) == kAnswerYes; }

@@ -10,5 +10,3 @@ extern bool JapaneseMode;
 int ShowBox(BoxKind kind, const Bilingual& text);
 // The same with a caption of its own, for the messages that pair captions differently.
 int ShowBox(BoxKind kind, const Bilingual& text, const Bilingual& caption);
-// A question box; true only when the user answered Yes.
-bool AskYes(const Bilingual& question);

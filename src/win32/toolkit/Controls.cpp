@@ -6,15 +6,13 @@ bool TControl::Enabled() const { return IsWindowEnabled(handle_) != FALSE; }
 
 void TControl::SetEnabled(bool enabled) { EnableWindow(handle_, enabled ? TRUE : FALSE); }
 
-std::wstring WindowText(HWND window) {
-  const int length = GetWindowTextLengthW(window);
+std::wstring TControl::Text() const {
+  const int length = GetWindowTextLengthW(handle_);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(window, text.data(), length + 1);
+  const int copied = GetWindowTextW(handle_, text.data(), length + 1);
   text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
   return text;
 }
-
-std::wstring TControl::Text() const { return WindowText(handle_); }
 
 void TControl::SetText(const std::wstring& text) { SetWindowTextW(handle_, text.c_str()); }
 
@@ -37,15 +35,3 @@ void TEdit::SetText(const std::wstring& text) {
 std::string TEdit::AnsiText() const { return NarrowAnsi(Text()); }
 
 void TEdit::SetAnsiText(const std::string& text) { SetText(WidenAnsi(text)); }
-
-void TCheckBox::Notify(WORD code) {
-  if (code == BN_CLICKED && OnClick) OnClick(this);
-}
-
-bool TCheckBox::Checked() const { return SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
-void TCheckBox::SetChecked(bool checked) {
-  if (Checked() == checked) return;
-  SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  if (OnClick) OnClick(this);
-}

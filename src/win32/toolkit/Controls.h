@@ -6,9 +6,6 @@
 #include <functional>
 #include <string>
 
-// The whole text of any window, however long.
-std::wstring WindowText(HWND window);
-
 class TControl;
 using TNotifyEvent = std::function<void(TControl* sender)>;
 
@@ -86,24 +83,4 @@ class TPanel : public TControl {
   const wchar_t* WindowClass() const override { return L"STATIC"; }
   DWORD Style() const override { return SS_CENTER | SS_CENTERIMAGE | SS_SUNKEN | SS_NOPREFIX; }
   bool IsContainer() const override { return true; }
-};
-
-class TLabel : public TControl {
- public:
-  const wchar_t* WindowClass() const override { return L"STATIC"; }
-  DWORD Style() const override { return SS_LEFT | SS_NOPREFIX; }
-};
-
-// A check box. OnClick runs when the user clicks it and also when code
-// changes its state, so that handlers see every change.
-class TCheckBox : public TControl {
- public:
-  TNotifyEvent OnClick;
-  const wchar_t* WindowClass() const override { return L"BUTTON"; }
-  DWORD Style() const override { return BS_AUTOCHECKBOX; }
-  bool TabStop() const override { return true; }
-  void BindHandler(TNotifyEvent handler) override { OnClick = std::move(handler); }
-  void Notify(WORD code) override;
-  bool Checked() const;
-  void SetChecked(bool checked);
 };

@@ -80,8 +80,6 @@ TForm::~TForm() {
 
 void TForm::SetCaption(const char* utf8) { SetWindowTextW(handle_, WidenUtf8(utf8).c_str()); }
 
-std::wstring TForm::Caption() const { return WindowText(handle_); }
-
 void TForm::CreateControlsInTabOrder(std::vector<Placement>& placements) {
   const HFONT font = Application.Font();
   HWND previous = HWND_TOP;

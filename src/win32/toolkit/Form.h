@@ -64,13 +64,11 @@ class TForm {
 
   HWND Handle() const { return handle_; }
   void SetCaption(const char* utf8);
-  std::wstring Caption() const;
 
   // Shows the window: OnShow runs first, then the window appears centred on
   // the screen and the first control of the tab order takes the focus.
   void Show();
   int ShowModal();
-  int ModalResult() const { return modalResult_; }
   void SetModalResult(int result) { modalResult_ = result; }
 
   std::function<void()> OnShow;

@@ -24,4 +24,3 @@ std::string Narrow(UINT codePage, std::wstring_view wide) {
 std::wstring WidenUtf8(std::string_view utf8) { return Widen(CP_UTF8, utf8); }
 std::wstring WidenAnsi(std::string_view ansi) { return Widen(CP_ACP, ansi); }
 std::string NarrowAnsi(std::wstring_view wide) { return Narrow(CP_ACP, wide); }
-std::string NarrowUtf8(std::wstring_view wide) { return Narrow(CP_UTF8, wide); }

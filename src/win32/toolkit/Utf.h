@@ -8,4 +8,3 @@
 std::wstring WidenUtf8(std::string_view utf8);
 std::wstring WidenAnsi(std::string_view ansi);
 std::string NarrowAnsi(std::wstring_view wide);
-std::string NarrowUtf8(std::wstring_view wide);
