@@ -18,18 +18,28 @@ bool WaitHidden(HWND window) {
   return WaitUntil([&] { return !IsVisible(window); });
 }
 
-class SupportWindowLayoutTest : public UiTest,
+// An installed edition started, with its support window opened.
+class SupportWindowTest : public UiTest {
+ protected:
+  void StartAndOpenSupport(Edition edition, Language language) {
+    sandbox.InstallBoth(edition, language);
+    main = StartToMainWindow(run, edition);
+    ASSERT_TRUE(main);
+    support = OpenSupport(*run, main);
+    ASSERT_TRUE(support) << "the support window did not open";
+  }
+
+  ProgramUnderTest* run = nullptr;
+  HWND main = nullptr;
+  HWND support = nullptr;
+};
+
+class SupportWindowLayoutTest : public SupportWindowTest,
                                 public ::testing::WithParamInterface<EditionLanguage> {};
 
 TEST_P(SupportWindowLayoutTest, MatchesTheLayoutTableAndShowsTheAddonFolder) {
   const auto [edition, language] = GetParam();
-  sandbox.InstallBoth(edition, language);
-  ProgramUnderTest* run;
-  HWND main = StartToMainWindow(run, edition);
-  ASSERT_TRUE(main);
-
-  HWND support = OpenSupport(*run, main);
-  ASSERT_TRUE(support) << "the support window did not open";
+  ASSERT_NO_FATAL_FAILURE(StartAndOpenSupport(edition, language));
   ExpectLayout(support, SupportWindowLayout(), language);
 
   HWND field = Control(support, IdSupportEdit);
@@ -119,16 +129,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SupportWindowModal,
                                   Name(std::get<2>(info.param));
                          });
 
-class SupportWindowKeys : public UiTest {};
+class SupportWindowKeys : public SupportWindowTest {};
 
 // No button is a cancel button.
 TEST_F(SupportWindowKeys, EscapeDoesNotCloseIt) {
-  sandbox.InstallBoth(Edition::Fs2004, Language::English);
-  ProgramUnderTest* run;
-  HWND main = StartToMainWindow(run, Edition::Fs2004);
-  ASSERT_TRUE(main);
-  HWND support = OpenSupport(*run, main);
-  ASSERT_TRUE(support);
+  ASSERT_NO_FATAL_FAILURE(StartAndOpenSupport(Edition::Fs2004, Language::English));
   PressKey(Control(support, IdSupportOk), VK_ESCAPE);
   RoundTrip(support);
   Sleep(300);
@@ -142,16 +147,12 @@ TEST_F(SupportWindowKeys, EscapeDoesNotCloseIt) {
 // that still reaches it (the task bar's "Close window" ends in WM_CLOSE) is
 // refused with the busy warning, and the support window stays.
 
-class SupportWindowBusyClose : public UiTest, public ::testing::WithParamInterface<EditionLanguage> {};
+class SupportWindowBusyClose : public SupportWindowTest,
+                               public ::testing::WithParamInterface<EditionLanguage> {};
 
 TEST_P(SupportWindowBusyClose, IsRefusedWithTheBusyWarning) {
   const auto [edition, language] = GetParam();
-  sandbox.InstallBoth(edition, language);
-  ProgramUnderTest* run;
-  HWND main = StartToMainWindow(run, edition);
-  ASSERT_TRUE(main);
-  HWND support = OpenSupport(*run, main);
-  ASSERT_TRUE(support);
+  ASSERT_NO_FATAL_FAILURE(StartAndOpenSupport(edition, language));
 
   PostClose(main);
   const auto warning = WaitForMessageBox(run->pid());
