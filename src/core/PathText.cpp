@@ -14,6 +14,13 @@ std::string CopyPathTrim(std::string_view source) {
   return copy;
 }
 
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  path.append(folder).append(1, kBackslash).append(name);
+  return path;
+}
+
 void TrimPathSeparators(std::string& text) { StripTrailingBackslashes(text); }
 
 std::string FolderOfModulePath(std::string_view modulePath) {

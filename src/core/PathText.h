@@ -9,6 +9,13 @@
 // longest path the ANSI file functions accept is one character less.
 constexpr std::size_t kMaxPath = 260;
 
+// True when the path fits a MAX_PATH buffer with its terminating NUL, the
+// limit of the ANSI file functions. Longer composed paths are refused, never cut.
+inline bool FitsInPath(std::string_view path) { return path.size() < kMaxPath; }
+
+// "folder\name", the "%s\%s" join of a folder text and a relative part.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
 // Copy of a folder text without its trailing backslashes; a text of three
 // characters or fewer (a drive root such as "C:\") is kept as it is.
 std::string CopyPathTrim(std::string_view source);

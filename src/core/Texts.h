@@ -29,6 +29,9 @@ extern const Bilingual kSecondInstance;
 extern const Bilingual kAddonNotFound;
 extern const Bilingual kBusyNoExit;
 
+// A composed path longer than the file functions take; "%s" is the path.
+extern const Bilingual kPathTooLong;
+
 extern const Bilingual kBrowseTitleFs2002;
 extern const Bilingual kBrowseTitleFs2004;
 

@@ -14,3 +14,12 @@ int ShowBox(BoxKind kind, const Bilingual& text, const Bilingual& caption) {
 }
 
 int ShowBox(BoxKind kind, const Bilingual& text) { return ShowBox(kind, text, StandardCaption(kind)); }
+
+int ShowBox(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view ansiArgument) {
+  // Template and argument are converted apart: the literal is UTF-8, the
+  // argument is in the system code page. No printf: a "%" in a path stays text.
+  std::wstring message = WidenUtf8(text.Pick(JapaneseMode));
+  const auto slot = message.find(L"%s");
+  if (slot != std::wstring::npos) message.replace(slot, 2, WidenAnsi(ansiArgument));
+  return MessageBoxW(nullptr, message.c_str(), WidenUtf8(caption.Pick(JapaneseMode)).c_str(), BoxStyle(kind));
+}

@@ -105,4 +105,17 @@ TEST_P(ModuleFolder, CutsAtTheLastBackslash) {
 INSTANTIATE_TEST_SUITE_P(Examples, ModuleFolder, ::testing::ValuesIn(kFolderCases),
                          [](const auto& info) { return CaseName(info.param.modulePath, info.index); });
 
+TEST(PathLimit, FitsUpTo259Characters) {
+  EXPECT_TRUE(FitsInPath(std::string(259, 'a')));
+  EXPECT_FALSE(FitsInPath(std::string(260, 'a')));
+  EXPECT_TRUE(FitsInPath(""));
+}
+
+TEST(PathJoin, PutsOneBackslashBetween) {
+  EXPECT_EQ(JoinPath("C:\\FS9", "scenery.cfg"), "C:\\FS9\\scenery.cfg");
+  // The folder text is joined as given: normalising it is the caller's step.
+  EXPECT_EQ(JoinPath("C:\\", "scenery.cfg"), "C:\\\\scenery.cfg");
+  EXPECT_EQ(JoinPath("", "scenery.cfg"), "\\scenery.cfg");
+}
+
 }  // namespace
