@@ -8,8 +8,9 @@
 
 namespace ui {
 
-ProgramUnderTest::ProgramUnderTest(Edition edition) : edition_(edition) {
-  const std::wstring& exe = ProgramPath(edition);
+ProgramUnderTest::ProgramUnderTest(Edition edition) : ProgramUnderTest(edition, ProgramPath(edition)) {}
+
+ProgramUnderTest::ProgramUnderTest(Edition edition, const std::wstring& exe) : edition_(edition) {
   const std::wstring folder = exe.substr(0, exe.find_last_of(L"\\/"));
   std::wstring commandLine = L"\"" + exe + L"\"";
   STARTUPINFOW si{};

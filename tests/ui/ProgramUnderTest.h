@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "Deadline.h"
 #include "Editions.h"
@@ -15,6 +16,9 @@ namespace ui {
 class ProgramUnderTest {
  public:
   explicit ProgramUnderTest(Edition edition);
+  // A run of a copy of the edition's program, e.g. one in a sandbox's program
+  // folder beside the files the program reads relative to its own folder.
+  ProgramUnderTest(Edition edition, const std::wstring& exe);
   ~ProgramUnderTest();
   ProgramUnderTest(const ProgramUnderTest&) = delete;
   ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;

@@ -197,6 +197,24 @@ Sandbox::~Sandbox() {
   DeleteFolderTree(root_);
 }
 
+const std::wstring& Sandbox::ProgramFolder() {
+  if (programFolder_.empty()) {
+    const std::wstring folder = root_ + L"\\Program";
+    if (!CreateDirectoryW(folder.c_str(), nullptr))
+      throw std::runtime_error("cannot create the program folder " + std::to_string(GetLastError()));
+    programFolder_ = folder;
+  }
+  return programFolder_;
+}
+
+std::wstring Sandbox::CopyProgram(Edition edition) {
+  const std::wstring& exe = ProgramPath(edition);
+  const std::wstring copy = ProgramFolder() + exe.substr(exe.find_last_of(L"\\/"));
+  if (!CopyFileW(exe.c_str(), copy.c_str(), FALSE))
+    throw std::runtime_error("cannot copy the program " + std::to_string(GetLastError()));
+  return copy;
+}
+
 void Sandbox::SetLocale(const std::wstring& text) {
   WritableKey key(HKEY_CURRENT_USER, kLocaleKey);
   WriteValue(key.get(), TextValue(kLocaleValue, text));

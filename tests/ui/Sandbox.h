@@ -27,6 +27,13 @@ class Sandbox {
   const std::wstring& SimulatorFolder() const { return simulatorFolder_; }
   const std::wstring& AddonFolder() const { return addonFolder_; }
 
+  // A folder of its own for a copy of the program (made on first use), for
+  // the files a program reads beside itself (New\, Org\, Traffic\, the
+  // facility-data installer).
+  const std::wstring& ProgramFolder();
+  // Copies the edition's program into ProgramFolder(); gives the copy's path.
+  std::wstring CopyProgram(Edition edition);
+
   // HKCU "Control Panel\International" value "Locale".
   void SetLocale(const std::wstring& text);  // REG_SZ
   void SetLocaleDword(DWORD value);          // a type the programs must not accept
@@ -50,6 +57,7 @@ class Sandbox {
   std::wstring root_;
   std::wstring simulatorFolder_;
   std::wstring addonFolder_;
+  std::wstring programFolder_;
   std::vector<std::unique_ptr<RegistrySnapshot>> snapshots_;
 };
 

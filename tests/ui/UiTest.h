@@ -33,6 +33,15 @@ class UiTest : public ::testing::Test {
     return main;
   }
 
+  // The same with a copy of the program in the sandbox's program folder.
+  HWND StartCopyToMainWindow(ProgramUnderTest*& run, Edition edition) {
+    runs_.push_back(std::make_unique<ProgramUnderTest>(edition, sandbox.CopyProgram(edition)));
+    run = runs_.back().get();
+    HWND main = run->WaitForMainWindow();
+    if (main) RoundTrip(main);
+    return main;
+  }
+
   Sandbox sandbox;
 
  private:
