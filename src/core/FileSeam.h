@@ -1,0 +1,29 @@
+#pragma once
+// The file operations the scenery library needs, one Windows call each. The
+// core reaches the disk only through this, so that its decisions can be tested
+// against files held in memory and against failures injected at any step.
+#include <string>
+#include <string_view>
+
+class IFiles {
+ public:
+  enum class ReadResult { Ok, NotFound, Failed };
+
+  virtual ~IFiles() = default;
+
+  // True only for an existing file; a folder is not a file.
+  virtual bool Exists(const std::string& path) = 0;
+  // The read-only attribute of an existing file or folder.
+  virtual bool IsReadOnly(const std::string& path) = 0;
+  // Replaces every attribute (hidden and system included) by the archive flag.
+  virtual bool SetArchiveOnly(const std::string& path) = 0;
+  // Copies a file, overwriting the target.
+  virtual bool Copy(const std::string& from, const std::string& to) = 0;
+  // The whole file, byte for byte.
+  virtual ReadResult Read(const std::string& path, std::string& bytes) = 0;
+  // Puts new content in place in one step: the file is afterwards either as it
+  // was or holds exactly these bytes, whatever happens meanwhile.
+  virtual bool Replace(const std::string& path, std::string_view bytes) = 0;
+  // Whether a search pattern such as "folder\*.bgl" matches at least one file.
+  virtual bool AnyMatch(const std::string& pattern) = 0;
+};

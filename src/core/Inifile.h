@@ -1,0 +1,55 @@
+#pragma once
+// The scenery.cfg area store: finds the add-on's areas, backs the file up,
+// removes areas (closing their layer gap) and appends new ones.
+//
+// An area is a section named "Area." and three more characters (8 in all,
+// "Area." compared without regard to case); every other section is left
+// alone. Areas match an entry when their Local equals the entry's Local,
+// ASCII letters compared without regard to case.
+#include <string>
+
+#include "FileSeam.h"
+#include "MessageSeam.h"
+#include "SceneryRecords.h"
+
+// What stopped the store's last call, when something did.
+struct StoreFailure {
+  enum class Kind {
+    None,
+    Missing,       // scenery.cfg was gone when the backup was to be made
+    ReadFailed,    // the file exists but could not be read
+    WriteFailed,   // the new content could not be put in place
+    BadLayer,      // an area's Layer is not an integer; section names it
+    BackupFailed,  // scenery.MV_BAK could not be written
+  };
+  Kind kind = Kind::None;
+  std::string section;
+};
+
+// The machine as the store sees it, and what stopped its last call.
+struct TStoreAccess {
+  IFiles& files;
+  IMessages& messages;
+  StoreFailure failure{};
+};
+
+// The backup's name: the path less its last four characters, then ".MV_BAK".
+std::string BackupPathOf(const std::string& path);
+
+// Sets each entry's Registered. False (the rest unmarked) when the file could
+// not be read.
+bool CheckRegistered(S_DATA* data, TStoreAccess& access);
+
+// Backs the file up first when asked, then removes the first area of every
+// entry marked Delete and moves the layers above it down by one. False when
+// the backup was refused or failed, or an error stopped the removals; what
+// earlier entries wrote stays, and access.failure says what happened.
+bool DeleteAreas(S_DATA* data, bool backup, TStoreAccess& access);
+
+// Appends an area for every entry marked Add, or switches on an area that
+// already has its folder. False when an error stopped it (access.failure).
+bool AddAreas(S_DATA* data, TStoreAccess& access);
+
+// Copies the file to its backup, asking first when it is read-only. False
+// when the file is missing, the prompt was refused or the copy failed.
+bool BackupConfig(const std::string& path, TStoreAccess& access);

@@ -1,0 +1,185 @@
+#include "Scenery.h"
+
+#include <vector>
+
+#include "AsciiCase.h"
+#include "Inifile.h"
+#include "PathText.h"
+#include "SceneryTexts.h"
+
+namespace {
+
+constexpr char kConfigName[] = "scenery.cfg";
+constexpr char kActive[] = "TRUE";
+
+std::string SceneryFolderOf(const std::string& rowFolder) { return JoinPath(rowFolder, "Scenery"); }
+std::string BglPatternOf(const std::string& sceneryFolder) { return JoinPath(sceneryFolder, "*.bgl"); }
+
+// Every path one operation composes, worked out before anything is touched.
+struct OperationPaths {
+  std::string simulatorFolder;
+  std::string configFile;
+  std::string addonBase;
+  bool sameFolder = false;
+  std::vector<std::string> rowFolders;  // absolute: add-on base and the row's Local
+  std::string tooLong;                  // the first path that does not fit, if any
+
+  OperationPaths(const TSceneryEdition& edition, const TSceneryFolders& folders)
+      : simulatorFolder(CopyPathTrim(folders.simulatorField)),
+        configFile(JoinPath(simulatorFolder, kConfigName)),
+        addonBase(folders.addonPath) {
+    TrimPathSeparators(addonBase);
+    sameFolder = EqualIgnoringAsciiCase(CopyPathTrim(folders.addonPath), simulatorFolder);
+    Require(configFile);
+    Require(BackupPathOf(configFile));
+    for (int row = 0; row < edition.rows; ++row) {
+      rowFolders.push_back(JoinPath(addonBase, edition.catalog[row].Local));
+      // The longest path composed from a row's folder is its search pattern.
+      Require(BglPatternOf(SceneryFolderOf(rowFolders.back())));
+    }
+  }
+
+  void Require(const std::string& path) {
+    if (tooLong.empty() && !FitsInPath(path)) tooLong = path;
+  }
+};
+
+// The folder of a row as the simulator is to find it: as the catalogue gives
+// it when the add-on lies in the simulator folder, absolute on another drive,
+// else relative to the simulator folder.
+std::string LocalOf(const SceneryRow& row, const std::string& rowFolder, const OperationPaths& paths,
+                    std::string_view addonPath, TSceneryMachine& machine) {
+  if (paths.sameFolder) return row.Local;
+  if (!EqualIgnoringAsciiCase(addonPath.substr(0, 2), std::string_view(paths.simulatorFolder).substr(0, 2)))
+    return rowFolder;
+  std::string relative;
+  // Two shares of one server, say, have no relative path: the absolute one still works.
+  if (!machine.relativePath || !machine.relativePath(paths.simulatorFolder, rowFolder, relative) ||
+      relative.empty())
+    return rowFolder;
+  return relative;
+}
+
+// Refuses what cannot be done before anything is read or written.
+bool CanStart(const OperationPaths& paths, TSceneryMachine& machine) {
+  if (!paths.tooLong.empty()) {
+    machine.messages.Show(BoxKind::Error, texts::kPathTooLong, paths.tooLong);
+    return false;
+  }
+  if (!machine.files.Exists(paths.configFile)) {
+    machine.messages.Show(BoxKind::Error, texts::kSceneryCfgMissing, texts::kSceneryCfgMissingCaption, {});
+    return false;
+  }
+  return true;
+}
+
+// Tells the user why the store stopped. A refused read-only prompt needs no word.
+void ReportStop(const StoreFailure& failure, bool backupMade, IMessages& messages) {
+  using Kind = StoreFailure::Kind;
+  switch (failure.kind) {
+    case Kind::None: return;
+    case Kind::Missing:
+      messages.Show(BoxKind::Error, texts::kSceneryCfgMissing, texts::kSceneryCfgMissingCaption, {});
+      return;
+    case Kind::ReadFailed:
+      messages.Show(BoxKind::Error,
+                    backupMade ? texts::kSceneryCfgUnreadableAfterBackup : texts::kSceneryCfgUnreadable);
+      return;
+    case Kind::WriteFailed: messages.Show(BoxKind::Error, texts::kSceneryCfgNotWritten); return;
+    case Kind::BadLayer: messages.Show(BoxKind::Error, texts::kLayerNotNumber, failure.section); return;
+    case Kind::BackupFailed: messages.Show(BoxKind::Error, texts::kBackupNotMade); return;
+  }
+}
+
+void PrepareBatch(const TSceneryEdition& edition, const OperationPaths& paths) {
+  edition.batch->ConfigFile = paths.configFile;
+  edition.batch->Count = edition.rows;
+  edition.batch->Entries = edition.entries;
+}
+
+void AskKeepQuestions(const TSceneryEdition& edition, const OperationPaths& paths, TSceneryMachine& machine) {
+  auto present = [&](int row) { return ExistsBgl(machine.files, SceneryFolderOf(paths.rowFolders[row])); };
+  for (int i = 0; i < edition.keepQuestionCount; ++i) {
+    const KeepQuestion& question = edition.keepQuestions[i];
+    A_DATA& entry = edition.entries[question.row];
+    // In this order, so the registry is read only for a marked, present row.
+    if (!entry.Delete || !present(question.row)) continue;
+    if (question.onlyWithPreviousProduct && !machine.previousProductInstalled()) continue;
+    if (!machine.messages.Ask(*question.text)) continue;
+    entry.Delete = 0;
+    if (question.companionRow >= 0 && present(question.companionRow))
+      edition.entries[question.companionRow].Delete = 0;
+  }
+}
+
+}  // namespace
+
+bool ExistsBgl(IFiles& files, const std::string& folder) { return files.AnyMatch(BglPatternOf(folder)); }
+
+bool RegisterScenery(const TSceneryEdition& edition, TSceneryMachine& machine, const TSceneryFolders& folders) {
+  const OperationPaths paths(edition, folders);
+  if (!CanStart(paths, machine)) return false;
+
+  bool anyPresent = false;
+  for (int row = 0; row < edition.rows; ++row) {
+    A_DATA& entry = edition.entries[row];
+    entry.Add = ExistsBgl(machine.files, SceneryFolderOf(paths.rowFolders[row])) ? 1 : 0;
+    anyPresent = anyPresent || entry.Add;
+    entry.Title = edition.catalog[row].Title;
+    entry.Active = kActive;
+    entry.Local = LocalOf(edition.catalog[row], paths.rowFolders[row], paths, folders.addonPath, machine);
+  }
+  if (!anyPresent) {
+    machine.messages.Show(BoxKind::Warning, texts::kNoSceneryToRegister);
+    return true;
+  }
+
+  PrepareBatch(edition, paths);
+  TStoreAccess store{machine.files, machine.messages};
+  if (!CheckRegistered(edition.batch, store)) {
+    ReportStop(store.failure, false, machine.messages);
+    return false;
+  }
+  for (int row = 0; row < edition.rows; ++row) {
+    A_DATA& entry = edition.entries[row];
+    const bool present = entry.Add;
+    entry.Add = present && !entry.Registered;
+    entry.Delete = !present && entry.Registered;
+  }
+  // Removals come first, behind a fresh backup; then the additions.
+  if (!DeleteAreas(edition.batch, true, store) || !AddAreas(edition.batch, store)) {
+    ReportStop(store.failure, true, machine.messages);
+    return false;
+  }
+  return true;
+}
+
+bool DeleteScenery(const TSceneryEdition& edition, TSceneryMachine& machine, const TSceneryFolders& folders) {
+  const OperationPaths paths(edition, folders);
+  if (!CanStart(paths, machine)) return false;
+
+  for (int row = 0; row < edition.rows; ++row)
+    edition.entries[row].Local =
+        LocalOf(edition.catalog[row], paths.rowFolders[row], paths, folders.addonPath, machine);
+
+  PrepareBatch(edition, paths);
+  TStoreAccess store{machine.files, machine.messages};
+  if (!CheckRegistered(edition.batch, store)) {
+    ReportStop(store.failure, false, machine.messages);
+    return false;
+  }
+  for (int row = 0; row < edition.rows; ++row) edition.entries[row].Delete = edition.entries[row].Registered;
+  AskKeepQuestions(edition, paths, machine);
+  if (!DeleteAreas(edition.batch, true, store)) {
+    ReportStop(store.failure, true, machine.messages);
+    return false;
+  }
+  return true;
+}
+
+void CopyNewSceneryCfg(IFiles& files, std::string_view simulatorField) {
+  const std::string folder = CopyPathTrim(simulatorField);
+  const std::string source = JoinPath(folder, kConfigName);
+  const std::string target = JoinPath(folder, "NewScenery.CFG");
+  if (FitsInPath(target) && files.Exists(source)) files.Copy(source, target);
+}

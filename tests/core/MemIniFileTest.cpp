@@ -1,0 +1,153 @@
+#include "MemIniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+// A file read and written back unchanged: the bytes that come out.
+struct RoundTripCase {
+  const char* name;
+  std::string input;
+  std::string output;
+};
+
+const RoundTripCase kRoundTrips[] = {
+    {"CanonicalFileUnchanged", "[General]\r\nTitle=FS9 World Scenery\r\n\r\n[Area.001]\r\nLayer=1\r\n\r\n",
+     "[General]\r\nTitle=FS9 World Scenery\r\n\r\n[Area.001]\r\nLayer=1\r\n\r\n"},
+    {"LfOnlyBecomesCrLf", "[A]\nx=1\n\n[B]\ny=2\n", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n"},
+    {"CrOnlyBecomesCrLf", "[A]\rx=1\r[B]\ry=2", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n"},
+    {"MixedLineEnds", "[A]\r\nx=1\ny=2\rz=3", "[A]\r\nx=1\r\ny=2\r\nz=3\r\n\r\n"},
+    {"TextBeforeFirstSectionKept", "; written by hand\r\n\r\nstray line\r\n[A]\r\nx=1\r\n",
+     "; written by hand\r\n\r\nstray line\r\n[A]\r\nx=1\r\n\r\n"},
+    {"CommentsAndBlankLinesInsideASectionKept", "[A]\r\n; note\r\nx=1\r\n\r\n\r\ny=2\r\n",
+     "[A]\r\n; note\r\nx=1\r\n\r\n\r\ny=2\r\n\r\n"},
+    {"TrailingBlankLinesBecomeOne", "[A]\r\nx=1\r\n\r\n  \r\n\t\r\n\r\n[B]\r\n",
+     "[A]\r\nx=1\r\n\r\n[B]\r\n\r\n"},
+    {"SpacingKeptAsWritten", "[ Area.001 ]\r\n Title = My Field \r\n", "[ Area.001 ]\r\n Title = My Field \r\n\r\n"},
+    {"UnknownKeysKept", "[Area.001]\r\nTexture_ID=1\r\nExclude=x\r\nRemote=\r\n",
+     "[Area.001]\r\nTexture_ID=1\r\nExclude=x\r\nRemote=\r\n\r\n"},
+    {"ByteOrderMarkKept", "\xEF\xBB\xBF[General]\r\nx=1\r\n", "\xEF\xBB\xBF[General]\r\nx=1\r\n\r\n"},
+    {"ShiftJisBytesUntouched", "[Area.001]\r\nTitle=\x93\xFA\x96\x7B\x5C\r\n",
+     "[Area.001]\r\nTitle=\x93\xFA\x96\x7B\x5C\r\n\r\n"},
+    {"NulBytesKept", "[A]\r\nx=a\0b\r\n\0\r\n"s, "[A]\r\nx=a\0b\r\n\0\r\n\r\n"s},
+    {"EmptyFile", "", ""},
+    {"NoSectionsAtAll", "just text", "just text\r\n"},
+};
+
+class IniRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(IniRoundTrip, WritesBackWhatItRead) {
+  const std::string first = MemIniFile(GetParam().input).Text();
+  EXPECT_EQ(first, GetParam().output);
+  // Written once more: the very same bytes.
+  EXPECT_EQ(MemIniFile(first).Text(), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IniRoundTrip, ::testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const char kLibrary[] =
+    "[General]\r\nTitle=FS9\r\n\r\n"
+    "[Area.001]\r\nTitle=Default Terrain\r\nLocal=Scenery\\World\r\nLayer=1\r\n\r\n"
+    "[AREA.002]\r\n  local  =  Addon Scenery  \r\nLayer=2\r\n\r\n"
+    "[area.001]\r\nLocal=second of the name\r\n";
+
+TEST(IniReading, NamesAndKeysIgnoreAsciiCaseAndBlanks) {
+  const MemIniFile ini(kLibrary);
+  EXPECT_EQ(ini.ReadString("area.001", "LOCAL", "-"), "Scenery\\World");
+  EXPECT_EQ(ini.ReadString("Area.002", "Local", "-"), "Addon Scenery");
+  EXPECT_EQ(ini.ReadString("Area.002", "Title", "none"), "none");
+  EXPECT_EQ(ini.ReadString("Area.003", "Local", "none"), "none");
+}
+
+TEST(IniReading, FirstOfTwoEqualNamesIsRead) {
+  EXPECT_EQ(MemIniFile("[A]\r\nx=1\r\nX=2\r\n[a]\r\nx=3\r\n").ReadString("A", "x", ""), "1");
+  EXPECT_EQ(MemIniFile(kLibrary).ReadString("Area.001", "Local", ""), "Scenery\\World");
+}
+
+TEST(IniReading, ValueIsEverythingAfterTheFirstEquals) {
+  EXPECT_EQ(MemIniFile("[A]\r\nx=a=b\r\ny=\r\n").ReadString("A", "x", ""), "a=b");
+  EXPECT_EQ(MemIniFile("[A]\r\ny=\r\n").ReadString("A", "y", "default"), "");
+}
+
+TEST(IniReading, CaseFoldingLeavesDoubleByteCharactersAlone) {
+  // 0x82 0x60 is a full-width letter whose second byte is no ASCII letter;
+  // 0x83 0x41 has an 'A' as second byte and folds like the byte it is.
+  const MemIniFile ini("[\x82\x60]\r\nk=1\r\n[x\x83\x41]\r\nk=2\r\n");
+  EXPECT_EQ(ini.ReadString("\x82\x60", "k", ""), "1");
+  EXPECT_EQ(ini.ReadString("\x82\x81", "k", "none"), "none");
+  EXPECT_EQ(ini.ReadString("X\x83\x61", "k", ""), "2");
+}
+
+TEST(IniReading, SectionsListedInFileOrderIncludingAddedOnes) {
+  MemIniFile ini(kLibrary);
+  ini.WriteString("Area.003", "Layer", "3");
+  std::vector<std::string> names{"stale"};
+  ini.ReadSections(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"General", "Area.001", "AREA.002", "area.001", "Area.003"}));
+}
+
+struct WriteCase {
+  const char* name;
+  const char* input;
+  const char* section;
+  const char* key;
+  const char* value;
+  const char* output;
+};
+
+const WriteCase kWrites[] = {
+    {"ReplacesTheKeyLineInPlace", "[A]\r\nx=1\r\n; c\r\ny=2\r\n", "a", "X", "9", "[A]\r\nX=9\r\n; c\r\ny=2\r\n\r\n"},
+    {"ReplacesOnlyTheFirstOfTwo", "[A]\r\nx=1\r\nx=2\r\n", "A", "x", "9", "[A]\r\nx=9\r\nx=2\r\n\r\n"},
+    {"AppendsAMissingKeyAfterTheLastLine", "[A]\r\nx=1\r\n\r\n\r\n[B]\r\n", "A", "y", "2",
+     "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\n\r\n"},
+    {"KeepsBlankLinesInsideWhenAppending", "[A]\r\nx=1\r\n\r\nz=3\r\n", "A", "y", "2",
+     "[A]\r\nx=1\r\n\r\nz=3\r\ny=2\r\n\r\n"},
+    {"AppendsAMissingSectionAtTheEnd", "pre\r\n[A]\r\nx=1", "Area.046", "Remote", "",
+     "pre\r\n[A]\r\nx=1\r\n\r\n[Area.046]\r\nRemote=\r\n\r\n"},
+    {"WritesIntoTheFirstOfTwoSections", "[A]\r\nx=1\r\n[a]\r\nx=2\r\n", "A", "x", "9",
+     "[A]\r\nx=9\r\n\r\n[a]\r\nx=2\r\n\r\n"},
+};
+
+class IniWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(IniWrite, ChangesOnlyThatLine) {
+  MemIniFile ini(GetParam().input);
+  ini.WriteString(GetParam().section, GetParam().key, GetParam().value);
+  EXPECT_EQ(ini.Text(), GetParam().output);
+  EXPECT_EQ(ini.ReadString(GetParam().section, GetParam().key, "-"), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniWrite, ::testing::ValuesIn(kWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniErase, RemovesTheFirstSectionOfTheNameWithItsLines) {
+  MemIniFile ini("[General]\r\nx=1\r\n[Area.001]\r\nLocal=a\r\n\r\n[AREA.001]\r\nLocal=b\r\n[Z]\r\n");
+  ini.EraseSection("area.001");
+  EXPECT_EQ(ini.Text(), "[General]\r\nx=1\r\n\r\n[AREA.001]\r\nLocal=b\r\n\r\n[Z]\r\n\r\n");
+  // The second of the name is now the first.
+  EXPECT_EQ(ini.ReadString("Area.001", "Local", ""), "b");
+  ini.EraseSection("Area.001");
+  ini.EraseSection("Area.001");  // nothing left of that name: no change
+  EXPECT_EQ(ini.Text(), "[General]\r\nx=1\r\n\r\n[Z]\r\n\r\n");
+}
+
+TEST(IniHostileInput, LongLinesManySectionsAndGarbageSurvive) {
+  std::string big = "[General]\r\nTitle=" + std::string(100000, 'x') + "\r\n\r\n";
+  for (int i = 0; i < 5000; ++i) big += "[Area." + std::to_string(i) + "]\r\nLayer=" + std::to_string(i) + "\r\n\r\n";
+  const MemIniFile ini(big);
+  EXPECT_TRUE(ini.Text() == big) << "a canonical file of 5,000 sections did not come back as it was";
+  EXPECT_EQ(ini.ReadString("Area.4999", "Layer", ""), "4999");
+
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 131 + 7) % 256);
+  const std::string once = MemIniFile(garbage).Text();
+  EXPECT_TRUE(MemIniFile(once).Text() == once) << "garbage rewritten twice differs";
+}
+
+}  // namespace

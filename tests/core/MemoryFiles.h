@@ -1,0 +1,135 @@
+#pragma once
+// Test doubles of the core's seams: files held in memory (Windows rules: names
+// compare without regard to case, a folder is not a file) with failures that a
+// test switches on, and message boxes answered from a script.
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AsciiCase.h"
+#include "FileSeam.h"
+#include "MessageSeam.h"
+
+class MemoryFiles : public IFiles {
+ public:
+  struct File {
+    std::string bytes;
+    bool readOnly = false;
+    bool hidden = false;
+  };
+
+  void Put(const std::string& path, std::string bytes, bool readOnly = false) {
+    files_[Key(path)] = File{std::move(bytes), readOnly};
+  }
+  void MakeFolder(const std::string& path) { folders_.insert(Key(path)); }
+  bool Has(const std::string& path) const { return files_.count(Key(path)) != 0; }
+  const File& At(const std::string& path) const { return files_.at(Key(path)); }
+  const std::string& Bytes(const std::string& path) const { return At(path).bytes; }
+
+  // Failures a test switches on.
+  bool failRead = false;
+  bool failReplace = false;
+  bool failCopy = false;
+
+  // Every call, as "Verb path", in order.
+  std::vector<std::string> calls;
+  int Count(const std::string& verb) const {
+    int n = 0;
+    for (const auto& call : calls) n += call.compare(0, verb.size() + 1, verb + " ") == 0;
+    return n;
+  }
+
+  bool Exists(const std::string& path) override {
+    calls.push_back("Exists " + path);
+    return Has(path);
+  }
+  bool IsReadOnly(const std::string& path) override {
+    calls.push_back("IsReadOnly " + path);
+    return Has(path) && At(path).readOnly;
+  }
+  bool SetArchiveOnly(const std::string& path) override {
+    calls.push_back("SetArchiveOnly " + path);
+    if (!Has(path)) return false;
+    auto& file = files_[Key(path)];
+    file.readOnly = file.hidden = false;
+    return true;
+  }
+  bool Copy(const std::string& from, const std::string& to) override {
+    calls.push_back("Copy " + from + " -> " + to);
+    if (failCopy || !Has(from) || folders_.count(Key(to)) || (Has(to) && At(to).readOnly)) return false;
+    files_[Key(to)] = File{Bytes(from)};
+    return true;
+  }
+  ReadResult Read(const std::string& path, std::string& bytes) override {
+    calls.push_back("Read " + path);
+    if (!Has(path)) return ReadResult::NotFound;
+    if (failRead) return ReadResult::Failed;
+    bytes = Bytes(path);
+    return ReadResult::Ok;
+  }
+  bool Replace(const std::string& path, std::string_view bytes) override {
+    calls.push_back("Replace " + path);
+    if (failReplace || folders_.count(Key(path)) || (Has(path) && At(path).readOnly)) return false;
+    files_[Key(path)].bytes = std::string(bytes);
+    return true;
+  }
+  // Only "folder\*.ext" patterns, which is all the tool forms.
+  bool AnyMatch(const std::string& pattern) override {
+    calls.push_back("AnyMatch " + pattern);
+    const auto cut = pattern.rfind('\\');
+    const std::string folder = Key(pattern.substr(0, cut));
+    const std::string ending = Key(pattern.substr(cut + 2));  // after "\*"
+    for (const auto& [path, file] : files_) {
+      const auto slash = path.rfind('\\');
+      if (path.compare(0, slash, folder) == 0 && slash == folder.size() && path.size() >= ending.size() &&
+          path.compare(path.size() - ending.size(), ending.size(), ending) == 0)
+        return true;
+    }
+    return false;
+  }
+
+ private:
+  static std::string Key(const std::string& path) {
+    std::string key(path);
+    for (char& c : key) c = FoldAscii(c);
+    return key;
+  }
+  std::map<std::string, File> files_;
+  std::set<std::string> folders_;
+};
+
+// Answers questions from a script (Yes when it runs out, unless told otherwise)
+// and records every box.
+class ScriptedMessages : public IMessages {
+ public:
+  struct Box {
+    BoxKind kind;
+    const Bilingual* text;
+    const Bilingual* caption;
+    std::string argument;
+  };
+  using IMessages::Show;
+
+  std::deque<int> answers;
+  int defaultAnswer = kAnswerYes;
+  std::vector<Box> boxes;
+
+  int Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view argument) override {
+    boxes.push_back(Box{kind, &text, &caption, std::string(argument)});
+    if (kind != BoxKind::Question) return 1;  // IDOK
+    if (answers.empty()) return defaultAnswer;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  // The boxes' texts, for comparisons that show what was seen.
+  std::vector<const Bilingual*> Texts() const {
+    std::vector<const Bilingual*> texts;
+    for (const auto& box : boxes) texts.push_back(box.text);
+    return texts;
+  }
+};
+
+constexpr int kAnswerNo = 7;  // IDNO
