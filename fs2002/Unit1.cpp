@@ -2,6 +2,9 @@
 
 #include "ControlIds.h"
 #include "Registry.h"
+#include "SceneryCatalog.h"
+#include "SceneryMachine.h"
+#include "SceneryTexts.h"
 
 TMainF* MainF = nullptr;
 
@@ -56,8 +59,22 @@ void TMainF::Edit_FS2002Change(TControl*) { ApplyFolderRule(); }
 
 void TMainF::Button_Browse2Click(TControl*) { BrowseForSimulatorFolder(); }
 
-// The scenery and facility-data actions are not wired yet: a click does nothing.
-void TMainF::Button_ScnAdd2Click(TControl*) {}
-void TMainF::Button_ScnDel2Click(TControl*) {}
+void TMainF::Button_ScnAdd2Click(TControl*) {
+  TBusyScope busy(*this);
+  if (ShowBox(BoxKind::Question, texts::kRegisterQuestion) != kAnswerYes) return;
+  TWindowsScenery scenery;
+  if (RegisterScenery(fs2002::SceneryEdition, scenery.machine, {Edit_FS2002.AnsiText(), AddonPath}))
+    ShowBox(BoxKind::Completion, texts::kRegisterCompleted);
+}
+
+void TMainF::Button_ScnDel2Click(TControl*) {
+  TBusyScope busy(*this);
+  if (ShowBox(BoxKind::Question, texts::kDeleteQuestion) != kAnswerYes) return;
+  TWindowsScenery scenery;
+  if (DeleteScenery(fs2002::SceneryEdition, scenery.machine, {Edit_FS2002.AnsiText(), AddonPath}))
+    ShowBox(BoxKind::Completion, texts::kDeleteCompleted);
+}
+
+// The facility-data actions are not wired yet: a click does nothing.
 void TMainF::Button_AfdAdd2Click(TControl*) {}
 void TMainF::Button_AfdRes2Click(TControl*) {}

@@ -2,6 +2,9 @@
 
 #include "ControlIds.h"
 #include "Registry.h"
+#include "SceneryCatalog.h"
+#include "SceneryMachine.h"
+#include "SceneryTexts.h"
 
 TMainF* MainF = nullptr;
 
@@ -57,8 +60,27 @@ void TMainF::Edit_FS2004Change(TControl*) { ApplyFolderRule(); }
 
 void TMainF::Button_Browse4Click(TControl*) { BrowseForSimulatorFolder(); }
 
-// The scenery and traffic actions are not wired yet: a click does nothing.
-void TMainF::Button_ScnAdd4Click(TControl*) {}
-void TMainF::Button_ScnDel4Click(TControl*) {}
+void TMainF::Button_ScnAdd4Click(TControl*) {
+  TBusyScope busy(*this);
+  if (ShowBox(BoxKind::Question, texts::kRegisterQuestion) != kAnswerYes) return;
+  TWindowsScenery scenery;
+  const std::string folder = Edit_FS2004.AnsiText();
+  if (!RegisterScenery(fs2004::SceneryEdition, scenery.machine, {folder, AddonPath})) return;
+  // NewScenery.CFG is kept in step with scenery.cfg.
+  CopyNewSceneryCfg(scenery.files, folder);
+  ShowBox(BoxKind::Completion, texts::kRegisterCompleted);
+}
+
+void TMainF::Button_ScnDel4Click(TControl*) {
+  TBusyScope busy(*this);
+  if (ShowBox(BoxKind::Question, texts::kDeleteQuestion) != kAnswerYes) return;
+  TWindowsScenery scenery;
+  const std::string folder = Edit_FS2004.AnsiText();
+  if (!DeleteScenery(fs2004::SceneryEdition, scenery.machine, {folder, AddonPath})) return;
+  CopyNewSceneryCfg(scenery.files, folder);
+  ShowBox(BoxKind::Completion, texts::kDeleteCompleted);
+}
+
+// The traffic actions are not wired yet: a click does nothing.
 void TMainF::Button_TrfAdd4Click(TControl*) {}
 void TMainF::Button_TrfDel4Click(TControl*) {}

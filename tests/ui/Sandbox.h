@@ -48,6 +48,9 @@ class Sandbox {
   void SetAddonKey(const std::optional<std::wstring>& path, DWORD type = REG_SZ);
   void RemoveAddonKey();
 
+  // HKLM key of the add-on's previous product (only its presence counts).
+  void SetPreviousProductKey();
+
   // The usual installed state: add-on key pointing at AddonFolder(), the
   // edition's simulator key pointing at SimulatorFolder() with a trailing
   // backslash (as the simulator's installer stores it), and the language.

@@ -1,0 +1,26 @@
+#pragma once
+// Files as a test sets them up and checks them afterwards: whole contents as
+// bytes, attributes, times.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace ui {
+
+// The file's bytes; nullopt when it cannot be opened (missing, a folder...).
+std::optional<std::string> ReadBytes(const std::wstring& path);
+// Creates or overwrites the file; throws when that fails. Missing folders are made.
+void WriteBytes(const std::wstring& path, const std::string& bytes);
+// Makes a folder and every missing folder above it.
+void MakeFolders(const std::wstring& folder);
+bool IsFile(const std::wstring& path);
+// INVALID_FILE_ATTRIBUTES when missing.
+DWORD AttributesOf(const std::wstring& path);
+// Last-write time, to tell "not rewritten" from "rewritten with the same bytes".
+FILETIME LastWriteOf(const std::wstring& path);
+void SetLastWrite(const std::wstring& path, FILETIME time);
+// The file names a folder holds (not . and ..).
+std::size_t EntriesIn(const std::wstring& folder);
+
+}  // namespace ui
