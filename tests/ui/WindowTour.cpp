@@ -11,6 +11,7 @@
 
 #include "ControlIds.h"
 #include "Editions.h"
+#include "Picture.h"
 #include "ProgramUnderTest.h"
 #include "Sandbox.h"
 #include "Text.h"
@@ -22,48 +23,10 @@ using namespace ui;
 
 std::wstring outFolder;
 
-// The window as it is on the screen now, frame included.
 bool SavePicture(HWND window, const std::string& name) {
-  // Painting follows the messages a round trip waits for; give it a moment.
-  RoundTrip(window);
-  Sleep(400);
-  RECT r;
-  GetWindowRect(window, &r);
-  const int width = r.right - r.left, height = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;  // bottom-up, as BMP files store rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  const bool copied = BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY) != FALSE;
-  GdiFlush();
-  const DWORD rowBytes = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-  const DWORD imageBytes = rowBytes * static_cast<DWORD>(height);
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;  // "BM"
-  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-  file.bfSize = file.bfOffBits + imageBytes;
-  info.bmiHeader.biSizeImage = imageBytes;
-  bool written = false;
-  if (FILE* out = _wfopen((outFolder + L"\\" + Wide(name) + L".bmp").c_str(), L"wb")) {
-    written = std::fwrite(&file, sizeof file, 1, out) == 1 &&
-              std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
-              std::fwrite(bits, imageBytes, 1, out) == 1;
-    written = std::fclose(out) == 0 && written;
-  }
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  std::printf("%s %s (%dx%d)\n", copied && written ? "saved" : "FAILED", name.c_str(), width, height);
-  return copied && written;
+  const bool saved = SaveWindowPicture(window, outFolder + L"\\" + Wide(name) + L".bmp");
+  std::printf("%s %s\n", saved ? "saved" : "FAILED", name.c_str());
+  return saved;
 }
 
 std::string Stem(Edition edition, Language language) {
