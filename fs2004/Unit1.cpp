@@ -2,6 +2,7 @@
 
 #include "ControlIds.h"
 #include "Registry.h"
+#include "TrafficFile.h"
 
 TMainF* MainF = nullptr;
 
@@ -57,8 +58,16 @@ void TMainF::Edit_FS2004Change(TControl*) { ApplyFolderRule(); }
 
 void TMainF::Button_Browse4Click(TControl*) { BrowseForSimulatorFolder(); }
 
-// The scenery and traffic actions are not wired yet: a click does nothing.
+// The scenery actions are not wired yet: a click does nothing.
 void TMainF::Button_ScnAdd4Click(TControl*) {}
 void TMainF::Button_ScnDel4Click(TControl*) {}
-void TMainF::Button_TrfAdd4Click(TControl*) {}
-void TMainF::Button_TrfDel4Click(TControl*) {}
+
+void TMainF::Button_TrfAdd4Click(TControl*) {
+  TBusyScope busy(*this);
+  AddTrafficFile(Edit_FS2004);
+}
+
+void TMainF::Button_TrfDel4Click(TControl*) {
+  TBusyScope busy(*this);
+  RemoveTrafficFile(Edit_FS2004);
+}
