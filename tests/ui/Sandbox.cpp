@@ -253,6 +253,8 @@ void Sandbox::SetAddonKey(const std::optional<std::wstring>& path, DWORD type) {
 
 void Sandbox::RemoveAddonKey() { DeleteTree(HKEY_LOCAL_MACHINE, kAddonKey); }
 
+void Sandbox::SetTrafficKey() { WritableKey key(HKEY_LOCAL_MACHINE, kProductKeys[4]); }
+
 void Sandbox::InstallBoth(Edition edition, Language language) {
   UseLanguage(language);
   SetAddonKey(AddonFolder());

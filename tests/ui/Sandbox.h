@@ -47,6 +47,8 @@ class Sandbox {
   // HKLM add-on key, value "Path"; nullopt makes the key without the value.
   void SetAddonKey(const std::optional<std::wstring>& path, DWORD type = REG_SZ);
   void RemoveAddonKey();
+  // HKLM key of Just Flight Traffic 2005; its presence is all the program asks.
+  void SetTrafficKey();
 
   // The usual installed state: add-on key pointing at AddonFolder(), the
   // edition's simulator key pointing at SimulatorFolder() with a trailing
