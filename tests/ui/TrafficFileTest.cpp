@@ -416,12 +416,11 @@ TEST_P(TrafficFileBusyClose, IsRefusedWithTheBusyWarningWhileTheQuestionIsOpen) 
 
   PostClose(main);
   std::optional<MessageBoxView> warning;
-  EXPECT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     for (const auto& box : FindMessageBoxes(run->pid()))
       if (box.window != asked->window && !box.text.empty()) warning = box;
     return warning.has_value();
   })) << "no busy warning";
-  ASSERT_TRUE(warning);
   EXPECT_TEXT(warning->caption, WarningCaption(language));
   EXPECT_TEXT(warning->text, BusyNoExitMessage(language));
   Answer(*warning, IDOK);
