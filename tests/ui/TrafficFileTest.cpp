@@ -30,34 +30,34 @@ struct Message {
   bool withPath;  // a line break and the target path follow the text
 };
 
-const Message kAddQuestion{"A1", Kind::Question, L"トラフィック・ファイルの追加を行ってもよろしいですか？",
+const Message kAddQuestion{"AddQuestion", Kind::Question, L"トラフィック・ファイルの追加を行ってもよろしいですか？",
                            L"May I add the traffic file?", false};
 const Message kNoTrafficProduct{
-    "A2", Kind::Warning,
+    "NoTrafficProduct", Kind::Warning,
     L"『ジャストフライト トラフィック』 がインストールされていません。処理を中止します。",
     L"\"JustFlight Traffic\" haven't installed.\nProcessing will be discontinued.", false};
-const Message kOverwriteReadOnly{"A3", Kind::Question,
+const Message kOverwriteReadOnly{"OverwriteReadOnly", Kind::Question,
                                  L"読み取り専用ファイルが存在します。上書きしてもよろしいですか？",
                                  L"This is read only file.May I update?", true};
-const Message kAddDeclined{"A4", Kind::Warning, L"トラフィック・ファイルの追加を中止します。",
+const Message kAddDeclined{"AddDeclined", Kind::Warning, L"トラフィック・ファイルの追加を中止します。",
                            L"Addtion of the traffic file will be discontinued.", false};
 const Message kCopyFailed{
-    "A5", Kind::Error, L"トラフィック・ファイルのコピー中にエラーが発生しました。処理を中止します。",
+    "CopyFailed", Kind::Error, L"トラフィック・ファイルのコピー中にエラーが発生しました。処理を中止します。",
     L"An error occured during copying the traffic file.\nRegistration of the traffic file is "
     L"stopped.",
     false};
-const Message kAdded{"A6", Kind::Completed, L"トラフィック・ファイルの追加が完了しました。",
+const Message kAdded{"Added", Kind::Completed, L"トラフィック・ファイルの追加が完了しました。",
                      L"Addition of the traffic file was completed.", false};
 
-const Message kRemoveQuestion{"R1", Kind::Question,
+const Message kRemoveQuestion{"RemoveQuestion", Kind::Question,
                               L"トラフィック・ファイルの削除を行ってもよろしいですか？",
                               L"May I remove the traffic file?", false};
-const Message kDeleteReadOnly{"R2", Kind::Question,
+const Message kDeleteReadOnly{"DeleteReadOnly", Kind::Question,
                               L"読み取り専用ファイルが存在します。削除してもよろしいですか？",
                               L"This is read only file.May I delete it?", true};
-const Message kRemoveDeclined{"R3", Kind::Warning, L"トラフィック・ファイルの削除を中止します。",
+const Message kRemoveDeclined{"RemoveDeclined", Kind::Warning, L"トラフィック・ファイルの削除を中止します。",
                               L"Removal of the traffic file will be discontinued.", false};
-const Message kRemoved{"R4", Kind::Completed, L"トラフィック・ファイルの削除が完了しました。",
+const Message kRemoved{"Removed", Kind::Completed, L"トラフィック・ファイルの削除が完了しました。",
                        L"Removal of the traffic file was completed.", false};
 const Message kDeleteFailed{
     "DeleteFailed", Kind::Error,
