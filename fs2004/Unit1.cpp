@@ -5,6 +5,7 @@
 #include "SceneryCatalog.h"
 #include "SceneryMachine.h"
 #include "SceneryTexts.h"
+#include "TrafficFile.h"
 
 TMainF* MainF = nullptr;
 
@@ -81,6 +82,12 @@ void TMainF::Button_ScnDel4Click(TControl*) {
   ShowBox(BoxKind::Completion, texts::kDeleteCompleted);
 }
 
-// The traffic actions are not wired yet: a click does nothing.
-void TMainF::Button_TrfAdd4Click(TControl*) {}
-void TMainF::Button_TrfDel4Click(TControl*) {}
+void TMainF::Button_TrfAdd4Click(TControl*) {
+  TBusyScope busy(*this);
+  AddTrafficFile(Edit_FS2004);
+}
+
+void TMainF::Button_TrfDel4Click(TControl*) {
+  TBusyScope busy(*this);
+  RemoveTrafficFile(Edit_FS2004);
+}

@@ -91,6 +91,10 @@ const wchar_t* AddonMissingMessage(Language language) {
 
 const wchar_t* WarningCaption(Language language) { return TextIn(language, L"警告", L"Warning"); }
 
+const wchar_t* QuestionCaption(Language language) { return TextIn(language, L"確認", L"Question"); }
+
+const wchar_t* CompletedCaption(Language language) { return TextIn(language, L"完了", L"Completed"); }
+
 const wchar_t* BusyNoExitMessage(Language language) {
   return TextIn(language, L"各種設定処理中のため終了することは出来ません。",
                 L"You can't finish the program because under processing.");

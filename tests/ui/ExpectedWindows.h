@@ -40,6 +40,8 @@ const wchar_t* AddonMissingMessage(Language language);
 const wchar_t* SecondInstanceMessage(Language language);
 const wchar_t* WarningCaption(Language language);
 const wchar_t* BusyNoExitMessage(Language language);
+const wchar_t* QuestionCaption(Language language);
+const wchar_t* CompletedCaption(Language language);
 extern const wchar_t* const kApplicationTitle;
 // The text the folder chooser shows above its tree.
 const wchar_t* BrowseTitle(Edition edition, Language language);

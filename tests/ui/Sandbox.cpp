@@ -254,6 +254,7 @@ void Sandbox::SetAddonKey(const std::optional<std::wstring>& path, DWORD type) {
 void Sandbox::RemoveAddonKey() { DeleteTree(HKEY_LOCAL_MACHINE, kAddonKey); }
 
 void Sandbox::SetPreviousProductKey() { WritableKey key(HKEY_LOCAL_MACHINE, kProductKeys[3]); }
+void Sandbox::SetTrafficKey() { WritableKey key(HKEY_LOCAL_MACHINE, kProductKeys[4]); }
 
 void Sandbox::InstallBoth(Edition edition, Language language) {
   UseLanguage(language);

@@ -47,6 +47,8 @@ class Sandbox {
   // HKLM add-on key, value "Path"; nullopt makes the key without the value.
   void SetAddonKey(const std::optional<std::wstring>& path, DWORD type = REG_SZ);
   void RemoveAddonKey();
+  // HKLM key of Just Flight Traffic 2005; its presence is all the program asks.
+  void SetTrafficKey();
 
   // HKLM key of the add-on's previous product (only its presence counts).
   void SetPreviousProductKey();

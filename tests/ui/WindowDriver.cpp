@@ -17,18 +17,23 @@ std::wstring ClassOf(HWND window) {
 struct TopLevelSearch {
   DWORD pid;
   const wchar_t* windowClass;
-  HWND found;
+  std::vector<HWND> found;
 };
 
-BOOL CALLBACK MatchTopLevel(HWND window, LPARAM param) {
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) {
   auto* search = reinterpret_cast<TopLevelSearch*>(param);
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
-  if (pid == search->pid && IsWindowVisible(window) && ClassOf(window) == search->windowClass) {
-    search->found = window;
-    return FALSE;
-  }
+  if (pid == search->pid && IsWindowVisible(window) && ClassOf(window) == search->windowClass)
+    search->found.push_back(window);
   return TRUE;
+}
+
+// In Z order, topmost first.
+std::vector<HWND> TopLevelsOf(DWORD pid, const wchar_t* windowClass) {
+  TopLevelSearch search{pid, windowClass, {}};
+  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
@@ -57,9 +62,8 @@ std::wstring MessageTextOf(HWND box) {
 }  // namespace
 
 HWND FindTopLevel(DWORD pid, const wchar_t* windowClass) {
-  TopLevelSearch search{pid, windowClass, nullptr};
-  EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  const auto windows = TopLevelsOf(pid, windowClass);
+  return windows.empty() ? nullptr : windows.front();
 }
 
 HWND WaitForTopLevel(DWORD pid, const wchar_t* windowClass, std::chrono::milliseconds timeout) {
@@ -139,9 +143,9 @@ bool RoundTrip(HWND window) {
          0;
 }
 
-std::optional<MessageBoxView> FindMessageBox(DWORD pid) {
-  HWND box = FindTopLevel(pid, L"#32770");
-  if (!box) return std::nullopt;
+namespace {
+
+MessageBoxView ViewOf(HWND box) {
   MessageBoxView view;
   view.window = box;
   view.owner = GetWindow(box, GW_OWNER);
@@ -152,6 +156,20 @@ std::optional<MessageBoxView> FindMessageBox(DWORD pid) {
       view.buttons.push_back(GetDlgCtrlID(child));
   std::sort(view.buttons.begin(), view.buttons.end());
   return view;
+}
+
+}  // namespace
+
+std::optional<MessageBoxView> FindMessageBox(DWORD pid) {
+  HWND box = FindTopLevel(pid, L"#32770");
+  if (!box) return std::nullopt;
+  return ViewOf(box);
+}
+
+std::vector<MessageBoxView> FindMessageBoxes(DWORD pid) {
+  std::vector<MessageBoxView> views;
+  for (HWND box : TopLevelsOf(pid, L"#32770")) views.push_back(ViewOf(box));
+  return views;
 }
 
 std::optional<MessageBoxView> WaitForMessageBox(DWORD pid, std::chrono::milliseconds timeout) {

@@ -66,6 +66,9 @@ struct MessageBoxView {
 };
 
 std::optional<MessageBoxView> FindMessageBox(DWORD pid);
+// All of them, for when a second box opens over the first (a refused close
+// while a question is open).
+std::vector<MessageBoxView> FindMessageBoxes(DWORD pid);
 std::optional<MessageBoxView> WaitForMessageBox(DWORD pid,
                                                 std::chrono::milliseconds timeout = kDefaultTimeout);
 // Presses one of the box's buttons by id.

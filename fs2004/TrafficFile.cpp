@@ -1,0 +1,88 @@
+#include "TrafficFile.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "MessageBoxes.h"
+#include "PathText.h"
+#include "Registry.h"
+#include "TrafficTexts.h"
+#include "toolkit/Controls.h"
+
+namespace {
+
+// Relative to the working directory, which start-up makes the program's folder.
+const char* const kSourceFile = "Traffic\\Traffic_Harvo4.bgl";
+const char* const kTargetInSimulator = "Scenery\\World\\scenery\\Traffic_Harvo4.bgl";
+
+// The target path for the folder field as it reads now, or nothing after
+// telling the user that it would not fit the ANSI file functions: a cut path
+// would name some other file.
+std::optional<std::string> TargetPath(const TEdit& simulatorFolderField) {
+  std::string target = JoinPath(CopyPathTrim(simulatorFolderField.AnsiText()), kTargetInSimulator);
+  if (!FitsInPath(target)) {
+    ShowBox(BoxKind::Error, texts::kPathTooLong, StandardCaption(BoxKind::Error), target);
+    return std::nullopt;
+  }
+  return target;
+}
+
+// Attributes of an existing file; nothing for a missing path or a folder,
+// which is no file to prompt for or to report as left behind.
+std::optional<DWORD> FileAttributes(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+  return attributes;
+}
+
+// Asks before a read-only target is replaced or deleted. Yes leaves the file
+// with the archive flag alone, hidden and system cleared as well, so that the
+// copy or deletion that follows is not refused by any of them.
+bool MayChangeReadOnly(const std::string& target, const Bilingual& question) {
+  const auto attributes = FileAttributes(target);
+  if (!attributes || !(*attributes & FILE_ATTRIBUTE_READONLY)) return true;
+  if (ShowBox(BoxKind::Question, question, StandardCaption(BoxKind::Question), target) != kAnswerYes)
+    return false;
+  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+  return true;
+}
+
+}  // namespace
+
+void AddTrafficFile(const TEdit& simulatorFolderField) {
+  if (ShowBox(BoxKind::Question, texts::kTrafficAddQuestion) != kAnswerYes) return;
+  if (!IsTrafficInstalled()) {
+    ShowBox(BoxKind::Warning, texts::kTrafficNotInstalled);
+    return;
+  }
+  const auto target = TargetPath(simulatorFolderField);
+  if (!target) return;
+  if (!MayChangeReadOnly(*target, texts::kTrafficOverwriteReadOnly)) {
+    ShowBox(BoxKind::Warning, texts::kTrafficAddDeclined);
+    return;
+  }
+  if (CopyFileA(kSourceFile, target->c_str(), FALSE))
+    ShowBox(BoxKind::Completion, texts::kTrafficAdded);
+  else
+    ShowBox(BoxKind::Error, texts::kTrafficCopyFailed);
+}
+
+void RemoveTrafficFile(const TEdit& simulatorFolderField) {
+  if (ShowBox(BoxKind::Question, texts::kTrafficRemoveQuestion) != kAnswerYes) return;
+  const auto target = TargetPath(simulatorFolderField);
+  if (!target) return;
+  if (!MayChangeReadOnly(*target, texts::kTrafficDeleteReadOnly)) {
+    ShowBox(BoxKind::Warning, texts::kTrafficRemoveDeclined);
+    return;
+  }
+  const bool existed = FileAttributes(*target).has_value();
+  DeleteFileA(target->c_str());
+  // Judged by the file, not by the call's result: a file already gone is
+  // removed all the same, and one still there is not.
+  if (existed && FileAttributes(*target))
+    ShowBox(BoxKind::Error, texts::kTrafficDeleteFailed, StandardCaption(BoxKind::Error), *target);
+  else
+    ShowBox(BoxKind::Completion, texts::kTrafficRemoved);
+}
