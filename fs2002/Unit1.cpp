@@ -1,9 +1,11 @@
 #include "Unit1.h"
 
 #include "ControlIds.h"
+#include "FacilityAction.h"
 #include "Registry.h"
 
 TMainF* MainF = nullptr;
+AFD_DATA AfdData{};
 
 namespace {
 
@@ -56,8 +58,16 @@ void TMainF::Edit_FS2002Change(TControl*) { ApplyFolderRule(); }
 
 void TMainF::Button_Browse2Click(TControl*) { BrowseForSimulatorFolder(); }
 
-// The scenery and facility-data actions are not wired yet: a click does nothing.
+// The scenery actions are not wired yet: a click does nothing.
 void TMainF::Button_ScnAdd2Click(TControl*) {}
 void TMainF::Button_ScnDel2Click(TControl*) {}
-void TMainF::Button_AfdAdd2Click(TControl*) {}
-void TMainF::Button_AfdRes2Click(TControl*) {}
+
+void TMainF::Button_AfdAdd2Click(TControl*) {
+  TBusyScope busy(*this);
+  RunFacilityAction(kFacilityRegister, Edit_FS2002);
+}
+
+void TMainF::Button_AfdRes2Click(TControl*) {
+  TBusyScope busy(*this);
+  RunFacilityAction(kFacilityRestore, Edit_FS2002);
+}
