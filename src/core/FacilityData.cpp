@@ -36,5 +36,6 @@ bool FacilityPaths::Fit() const { return FitsInPath(afdFile) && FitsInPath(orgFi
 FacilityPaths FacilityPathsFor(std::string_view folderField) {
   const std::string folder = CopyPathTrim(folderField);
   const std::string scenery = JoinPath(folder, "Scenedb\\AFDFILES\\scenery");
-  return {JoinPath(scenery, "japanafd.bgl"), JoinPath(scenery, "japanafd.MV_ORG"), JoinPath(scenery, "japanafd.MV_BAK")};
+  return {JoinPath(scenery, "japanafd.bgl"), JoinPath(scenery, "japanafd.MV_ORG"),
+          JoinPath(scenery, "japanafd.MV_BAK")};
 }
