@@ -184,6 +184,22 @@ TEST_F(AirportDialogChecks, TheSpaceBarTogglesTheCurrentItemAndTheAllBoxFollows)
   EXPECT_TRUE(AllBoxChecked(dialog));
 }
 
+// Neither button is the dialog's cancel or default button: Esc does nothing,
+// and Enter presses the button that has the focus, OK when the dialog opens.
+TEST_F(AirportDialogChecks, EscapeDoesNothingAndEnterPressesTheFocusedOk) {
+  HWND ok = Control(dialog, IdAirportOk);
+  PressKey(ok, VK_ESCAPE);
+  EXPECT_TRUE(NeverWithin([&] { return !IsVisible(dialog) || FindMessageBox(run->pid()); }, 300ms))
+      << "Esc closed the dialog";
+  PressKey(ok, VK_RETURN);
+  const auto question = WaitForMessageBox(run->pid());
+  ASSERT_TRUE(question) << "Enter did not press OK";
+  EXPECT_TEXT(question->text, FacilityMessageText(FacilityAction::Register, FacilityMessage::Question,
+                                                  Language::English));
+  Answer(*question, IDNO);
+  ExpectBackToIdle();
+}
+
 // ---------------------------------------------------------------------------
 // Each showing starts with nothing checked, however the last one ended.
 
