@@ -83,19 +83,11 @@ HIMAGELIST MakeCheckImages() {
 }
 }  // namespace
 
-TCheckListBox::~TCheckListBox() {
-  if (checkImages_) ImageList_Destroy(checkImages_);
-}
-
-DWORD TCheckListBox::Style() const {
-  // Shared image lists stay ours: the list does not destroy them.
-  return LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_OWNERDRAWFIXED | LVS_SHAREIMAGELISTS;
-}
-
 void TCheckListBox::Created() {
   ListView_SetExtendedListViewStyle(Handle(), LVS_EX_CHECKBOXES);
-  // The list made check box pictures of its own with the style; with shared
-  // image lists they are ours to destroy once replaced by pictures that fit a row.
+  // The list made check box pictures of its own with the style; replaced by
+  // pictures that fit a row, they are ours to destroy. The list destroys the
+  // ones it holds when it goes.
   checkImages_ = MakeCheckImages();
   if (HIMAGELIST own = ListView_SetImageList(Handle(), checkImages_, LVSIL_STATE)) ImageList_Destroy(own);
   LVCOLUMNW column{};

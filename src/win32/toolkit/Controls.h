@@ -141,11 +141,10 @@ class TCheckBox : public TControl {
 class TCheckListBox : public TControl {
  public:
   explicit TCheckListBox(int itemHeight) : itemHeight_(itemHeight) {}
-  ~TCheckListBox() override;
 
   TNotifyEvent OnClick;
   const wchar_t* WindowClass() const override { return L"SysListView32"; }
-  DWORD Style() const override;
+  DWORD Style() const override { return LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_OWNERDRAWFIXED; }
   DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
   bool TabStop() const override { return true; }
   void BindHandler(TNotifyEvent handler) override { OnClick = std::move(handler); }
@@ -166,6 +165,6 @@ class TCheckListBox : public TControl {
  private:
   void FitColumn();
   int itemHeight_;
-  HIMAGELIST checkImages_ = nullptr;
+  HIMAGELIST checkImages_ = nullptr;  // the list's own, destroyed with it
   bool changingInCode_ = false;
 };
