@@ -56,8 +56,8 @@ constexpr UINT kCheckedImage = 2;
 
 UINT StateImageOf(UINT state) { return (state & LVIS_STATEIMAGEMASK) >> 12; }
 
-// Check box pictures as high as a row of the tool's font; the system's own
-// are 13 pixels or more.
+// Check box pictures that fit a row as high as the tool's font; the
+// system's own are larger.
 constexpr int kCheckImageSize = 12;
 
 // Unchecked and checked, drawn by the system in its flat style.
