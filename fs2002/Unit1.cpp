@@ -1,12 +1,14 @@
 #include "Unit1.h"
 
 #include "ControlIds.h"
+#include "FacilityAction.h"
 #include "Registry.h"
 #include "SceneryCatalog.h"
 #include "SceneryMachine.h"
 #include "SceneryTexts.h"
 
 TMainF* MainF = nullptr;
+AFD_DATA AfdData{};
 
 namespace {
 
@@ -75,6 +77,12 @@ void TMainF::Button_ScnDel2Click(TControl*) {
     ShowBox(BoxKind::Completion, texts::kDeleteCompleted);
 }
 
-// The facility-data actions are not wired yet: a click does nothing.
-void TMainF::Button_AfdAdd2Click(TControl*) {}
-void TMainF::Button_AfdRes2Click(TControl*) {}
+void TMainF::Button_AfdAdd2Click(TControl*) {
+  TBusyScope busy(*this);
+  RunFacilityAction(kFacilityRegister, Edit_FS2002);
+}
+
+void TMainF::Button_AfdRes2Click(TControl*) {
+  TBusyScope busy(*this);
+  RunFacilityAction(kFacilityRestore, Edit_FS2002);
+}

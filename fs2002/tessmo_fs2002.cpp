@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "Unit1.h"
+#include "Unit2.h"
 #include "Unit3.h"
 #include "toolkit/Application.h"
 
@@ -12,6 +13,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Application.Initialize();
     Application.Title = "Setup Tool";
     Application.CreateForm(MainF);
+    // The dialogs read what the main window's constructor set (the language).
+    Application.CreateForm(Form2);
     Application.CreateForm(Form3, MainF->AddonPath);
     Application.Run();
   } catch (const std::exception& error) {

@@ -24,4 +24,12 @@ enum ControlId : int {
   IdSupportEdit = 1101,
   IdSupportOk = 1102,
   IdSupportPanel = 1103,
+
+  // Airport selection dialog (FS2002 edition). The airport list is a list
+  // view with check boxes; its items are the ten airports in their order.
+  IdAirportList = 1200,
+  IdAirportOk = 1201,
+  IdAirportCancel = 1202,
+  IdAirportAll = 1203,
+  IdAirportMessage = 1204,
 };

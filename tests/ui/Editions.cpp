@@ -19,4 +19,14 @@ const char* Name(Language language) {
 const std::wstring& ProgramPath(Edition edition) { return Paths()[edition]; }
 void SetProgramPath(Edition edition, const std::wstring& path) { Paths()[edition] = path; }
 
+namespace {
+std::wstring& StubInstaller() {
+  static std::wstring path;
+  return path;
+}
+}  // namespace
+
+const std::wstring& StubInstallerPath() { return StubInstaller(); }
+void SetStubInstallerPath(const std::wstring& path) { StubInstaller() = path; }
+
 }  // namespace ui

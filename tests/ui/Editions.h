@@ -18,6 +18,11 @@ inline std::ostream& operator<<(std::ostream& out, Language language) { return o
 const std::wstring& ProgramPath(Edition edition);
 void SetProgramPath(Edition edition, const std::wstring& path);
 
+// Full Windows path of the stand-in for the facility-data installer
+// (Quorvane.exe), as given on the command line; empty when not given.
+const std::wstring& StubInstallerPath();
+void SetStubInstallerPath(const std::wstring& path);
+
 // The other edition: it has its own single-instance guard.
 inline Edition Other(Edition edition) {
   return edition == Edition::Fs2002 ? Edition::Fs2004 : Edition::Fs2002;

@@ -80,6 +80,124 @@ const WindowLayout& SupportWindowLayout() {
   return layout;
 }
 
+const WindowLayout& AirportDialogLayout() {
+  static const WindowLayout layout{
+      L"TForm2",
+      313,
+      214,
+      L"空港の選択",
+      L"Select the airport",
+      0,
+      {
+          {IdAirportList, "Check_Airport", false, 16, 16, 185, 137, nullptr, nullptr},
+          {IdAirportOk, "Button_OK", false, 216, 16, 81, 33, L"OK", L"OK"},
+          {IdAirportCancel, "Button_Cancel", false, 216, 64, 81, 33, L"キャンセル", L"Cancel"},
+          {IdAirportAll, "Check_All", false, 216, 120, 81, 17, L" 全て選択", L" All Check"},
+          {IdAirportMessage, "Label_Msg", false, 16, 168, 281, 33, nullptr, nullptr},
+      }};
+  return layout;
+}
+
+std::vector<std::wstring> AirportItems(Language language) {
+  // U+3000 is the ideographic space; four-character names take three of them
+  // and an ordinary space, New Chitose two and none, six-character names one
+  // ordinary space.
+  if (language == Language::Japanese)
+    return {
+        L"中部国際空港 (RJGG)",
+        L"神戸空港\x3000\x3000\x3000 (RJBE)",
+        L"新千歳空港\x3000\x3000(RJCC)",
+        L"釧路空港\x3000\x3000\x3000 (RJCK)",
+        L"帯広空港\x3000\x3000\x3000 (RJCB)",
+        L"札幌丘珠空港 (RJCO)",
+        L"富山空港\x3000\x3000\x3000 (RJNT)",
+        L"岡山空港\x3000\x3000\x3000 (RJOB)",
+        L"徳島空港\x3000\x3000\x3000 (RJOS)",
+        L"佐賀空港\x3000\x3000\x3000 (RJFS)",
+    };
+  return {
+      L"RJGG - Cubu Intl (Centrair)", L"RJBE - Kobe",    L"RJCC - New Chitose", L"RJCK - Kushiro",
+      L"RJCB - Obihiro",              L"RJCO - Sapporo", L"RJNT - Toyama",      L"RJOB - Okayama",
+      L"RJOS - Tokushima",            L"RJFS - Saga",
+  };
+}
+
+const char* Name(FacilityAction action) { return action == FacilityAction::Register ? "Register" : "Restore"; }
+
+const char* Name(FacilityMessage message) {
+  switch (message) {
+    case FacilityMessage::Question: return "Question";
+    case FacilityMessage::NoData: return "NoData";
+    case FacilityMessage::NotFound: return "NotFound";
+    case FacilityMessage::BackupError: return "BackupError";
+    case FacilityMessage::StartError: return "StartError";
+    case FacilityMessage::Completion: return "Completion";
+  }
+  return "?";
+}
+
+const wchar_t* AirportPrompt(FacilityAction action, Language language) {
+  if (action == FacilityAction::Register)
+    return TextIn(language, L"ファシリティ・データを登録する空港を選択して下さい。",
+                  L"Please choose the airport which registers AFCAD file.");
+  return TextIn(language, L"ファシリティ・データを復元する空港を選択して下さい。",
+                L"Please choose the airport which restores AFCAD file.");
+}
+
+const wchar_t* FacilityMessageText(FacilityAction action, FacilityMessage message, Language language) {
+  struct Texts {
+    const wchar_t* japanese[2];  // register, restore
+    const wchar_t* english[2];
+  };
+  static const Texts kTexts[] = {
+      // Question
+      {{L"ファシリティ・データの登録を行ってもよろしいですか？", L"ファシリティ・データの復元を行ってもよろしいですか？"},
+       {L"May I register the AFCAD file?", L"May I restore the AFCAD file?"}},
+      // NoData
+      {{L"登録されるファシリティ・データはありませんでした。", L"復元されるファシリティ・データはありませんでした。"},
+       {L"There are no registered AFCAD file.", L"There was no restored AFCAD file."}},
+      // NotFound
+      {{L"japanafd.bglが見つかりません。ファシリティ・データの登録を中止します。",
+        L"japanafd.bglが見つかりません。ファシリティ・データの復元を中止します。"},
+       {L"\"Japanafd.bgl\"dose not found.\nRegistration of the AFCAD file is stopped.",
+        L"\"Japanafd.bgl\"dose not found.\nRestoring the AFCAD file is stopped."}},
+      // BackupError
+      {{L"japanafd.bglを保存中にエラーが発生しました。ファシリティ・データの登録を中止します。",
+        L"japanafd.bglを保存中にエラーが発生しました。ファシリティ・データの復元を中止します。"},
+       {L"An error occured during copying \"japanafd.bgl\" file.\nRegistration of the AFCAD file is stopped.",
+        L"An error occured during copying \"japanafd.bgl\" file.\nRestoring the AFCAD file is stopped."}},
+      // StartError
+      {{L"ファシリティ・データの登録中にエラーが発生しました。", L"ファシリティ・データの復元中にエラーが発生しました。"},
+       {L"An error occured during registering the AFCAD file.", L"An error occured during restoring the AFCAD file."}},
+      // Completion
+      {{L"ファシリティ・データの登録が完了しました。", L"ファシリティ・データの復元が完了しました。"},
+       {L"Registration of the AFCAD file was completed.", L"Restoring the AFCAD file was completed."}},
+  };
+  const Texts& texts = kTexts[static_cast<int>(message)];
+  const int column = action == FacilityAction::Register ? 0 : 1;
+  return TextIn(language, texts.japanese[column], texts.english[column]);
+}
+
+const wchar_t* FacilityMessageCaption(FacilityMessage message, Language language) {
+  switch (message) {
+    case FacilityMessage::Question: return TextIn(language, L"確認", L"Question");
+    case FacilityMessage::NoData: return WarningCaption(language);
+    case FacilityMessage::NotFound:
+    case FacilityMessage::BackupError:
+    case FacilityMessage::StartError: return ErrorCaption(language);
+    // Not the usual completion caption in Japanese.
+    case FacilityMessage::Completion: return TextIn(language, L"確認", L"Completed");
+  }
+  return L"?";
+}
+
+std::wstring PathTooLongMessage(Language language, const std::wstring& path) {
+  return std::wstring(TextIn(language, L"フォルダのパスが長すぎます（259文字まで）。処理を中止します。\n",
+                             L"The folder path is too long (259 characters at most).\nThe process will be "
+                             L"stopped.\n")) +
+         path;
+}
+
 const wchar_t* ErrorCaption(Language language) { return TextIn(language, L"エラー", L"Error"); }
 
 const wchar_t* AddonMissingMessage(Language language) {

@@ -30,6 +30,25 @@ struct WindowLayout {
 const WindowLayout& MainWindowLayout(Edition edition);
 const WindowLayout& SupportWindowLayout();
 
+// The FS2002 edition's airport selection dialog. The prompt under the list
+// and the list's items are data; they have their own functions below.
+const WindowLayout& AirportDialogLayout();
+// The ten items of the airport list, in list order.
+std::vector<std::wstring> AirportItems(Language language);
+
+// The FS2002 edition's facility-data actions and what they can say.
+enum class FacilityAction { Register, Restore };
+enum class FacilityMessage { Question, NoData, NotFound, BackupError, StartError, Completion };
+const char* Name(FacilityAction action);
+const char* Name(FacilityMessage message);
+// The dialog's prompt for the action.
+const wchar_t* AirportPrompt(FacilityAction action, Language language);
+const wchar_t* FacilityMessageText(FacilityAction action, FacilityMessage message, Language language);
+const wchar_t* FacilityMessageCaption(FacilityMessage message, Language language);
+// A folder too long for the facility file's backups; `path` is the longest
+// backup path as composed.
+std::wstring PathTooLongMessage(Language language, const std::wstring& path);
+
 inline const wchar_t* TextIn(Language language, const wchar_t* japanese, const wchar_t* english) {
   return language == Language::Japanese ? japanese : english;
 }

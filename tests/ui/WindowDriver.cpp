@@ -118,6 +118,11 @@ RECT RectInClientOf(HWND child, HWND window) {
 
 void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 
+bool ClickNow(HWND button) {
+  DWORD_PTR unused;
+  return SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &unused) != 0;
+}
+
 void TypeChar(HWND edit, wchar_t c) {
   DWORD_PTR unused;
   const auto length = TextOf(edit).size();
@@ -131,6 +136,15 @@ void PressKey(HWND focused, WORD virtualKey) {
   const UINT scanCode = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
   PostMessageW(focused, WM_KEYDOWN, virtualKey, 1 | (scanCode << 16));
   PostMessageW(focused, WM_KEYUP, virtualKey, 1 | (scanCode << 16) | (1u << 30) | (1u << 31));
+}
+
+bool PressKeyNow(HWND control, WORD virtualKey) {
+  const UINT scanCode = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+  DWORD_PTR unused;
+  return SendMessageTimeoutW(control, WM_KEYDOWN, virtualKey, 1 | (scanCode << 16), SMTO_ABORTIFHUNG,
+                             kSendTimeoutMs, &unused) &&
+         SendMessageTimeoutW(control, WM_KEYUP, virtualKey, 1 | (scanCode << 16) | (1u << 30) | (1u << 31),
+                             SMTO_ABORTIFHUNG, kSendTimeoutMs, &unused);
 }
 
 void PressCloseBox(HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }

@@ -39,6 +39,9 @@ RECT RectInClientOf(HWND child, HWND window);
 // Clicks a button. Posted, so it also works when the click opens a modal box
 // (a sent BM_CLICK would not return until the box closes).
 void Click(HWND button);
+// Clicks a button and returns once its handlers have run (a sent BM_CLICK);
+// only for a click that opens no modal window. False when it did not answer.
+bool ClickNow(HWND button);
 // Types one character as a keyboard would deliver it, at the end of the text,
 // so the edit control raises EN_CHANGE exactly as for real typing.
 void TypeChar(HWND edit, wchar_t c);
@@ -47,6 +50,9 @@ void EraseLastChar(HWND edit);
 // A key pressed and released on the window that has the keyboard focus, as
 // the keyboard delivers it (posted key-down and key-up).
 void PressKey(HWND focused, WORD virtualKey);
+// The same, sent straight to the control and returning once it has handled
+// it; for keys the control handles itself (arrows, space bar in a list).
+bool PressKeyNow(HWND control, WORD virtualKey);
 // Close box of the title bar (WM_SYSCOMMAND SC_CLOSE), posted.
 void PressCloseBox(HWND window);
 // WM_CLOSE, posted: what Alt+F4 and the task bar's "Close" end in.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "CheckListDriver.h"
 #include "ControlIds.h"
 #include "Editions.h"
 #include "Picture.h"
@@ -52,6 +53,24 @@ bool TourMainAndSupport(Edition edition, Language language) {
   return run.WaitForExit().has_value() && ok;
 }
 
+// The FS2002 edition's airport selection dialog, opened for a register, with
+// New Chitose checked as a user would.
+bool TourAirportDialog(Language language) {
+  Sandbox sandbox;
+  sandbox.InstallBoth(Edition::Fs2002, language);
+  ProgramUnderTest run(Edition::Fs2002);
+  HWND main = run.WaitForMainWindow();
+  if (!main) return false;
+  Click(Control(main, IdAction3));
+  HWND dialog = WaitForTopLevel(run.pid(), L"TForm2");
+  if (!dialog) return false;
+  bool ok = ClickItemCheckBox(Control(dialog, IdAirportList), 2);
+  ok = SavePicture(dialog, Stem(Edition::Fs2002, language) + "-airports") && ok;
+  Click(Control(dialog, IdAirportCancel));
+  PostClose(main);
+  return run.WaitForExit().has_value() && ok;
+}
+
 bool TourAddonMissing(Language language) {
   Sandbox sandbox;
   sandbox.UseLanguage(language);
@@ -82,6 +101,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (Edition edition : {Edition::Fs2002, Edition::Fs2004})
     for (Language language : {Language::English, Language::Japanese}) ok = TourMainAndSupport(edition, language) && ok;
+  for (Language language : {Language::English, Language::Japanese}) ok = TourAirportDialog(language) && ok;
   for (Language language : {Language::English, Language::Japanese}) ok = TourAddonMissing(language) && ok;
   return ok ? 0 : 1;
 }

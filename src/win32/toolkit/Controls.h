@@ -2,6 +2,7 @@
 // The standard controls our windows use, each a standard Win32 window class so
 // that screen readers, UI automation and our end-to-end tests see them as such.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <functional>
 #include <string>
@@ -35,6 +36,23 @@ class TControl {
   virtual void BindHandler(TNotifyEvent handler) { (void)handler; }
   // A WM_COMMAND notification from this control.
   virtual void Notify(WORD code) { (void)code; }
+  // A WM_NOTIFY notification from this control (common controls); its result
+  // goes back to the control.
+  virtual LRESULT NotifyFrom(const NMHDR& header) {
+    (void)header;
+    return 0;
+  }
+  // Runs once the window exists with its font, for settings that need the window.
+  virtual void Created() {}
+  // WM_MEASUREITEM and WM_DRAWITEM for an owner-drawn control; true when handled.
+  virtual bool MeasureItem(MEASUREITEMSTRUCT& item) {
+    (void)item;
+    return false;
+  }
+  virtual bool DrawItem(const DRAWITEMSTRUCT& item) {
+    (void)item;
+    return false;
+  }
 
  private:
   friend class TForm;
@@ -83,4 +101,70 @@ class TPanel : public TControl {
   const wchar_t* WindowClass() const override { return L"STATIC"; }
   DWORD Style() const override { return SS_CENTER | SS_CENTERIMAGE | SS_SUNKEN | SS_NOPREFIX; }
   bool IsContainer() const override { return true; }
+};
+
+// Static text: fixed size, wrapped at word boundaries, "&" shown as it is.
+class TLabel : public TControl {
+ public:
+  const wchar_t* WindowClass() const override { return L"STATIC"; }
+  DWORD Style() const override { return SS_LEFT | SS_NOPREFIX; }
+};
+
+// A check box. OnClick runs when the user clicks it and also when code
+// changes its state, so that handlers see every change.
+class TCheckBox : public TControl {
+ public:
+  TNotifyEvent OnClick;
+  const wchar_t* WindowClass() const override { return L"BUTTON"; }
+  DWORD Style() const override { return BS_AUTOCHECKBOX; }
+  bool TabStop() const override { return true; }
+  void BindHandler(TNotifyEvent handler) override { OnClick = std::move(handler); }
+  void Notify(WORD code) override;
+  bool Checked() const;
+  void SetChecked(bool checked);
+};
+
+// A list of texts with a check box each: a list view ("SysListView32") in
+// report view with one column and no header, and state-image check boxes
+// (LVS_EX_CHECKBOXES), so that screen readers and other programs see each
+// item's check state. From another process, LVM_GETITEMSTATE with
+// LVIS_STATEIMAGEMASK reads it (state image 1 unchecked, 2 checked) and
+// LVM_GETITEMTEXT the text; a state set with LVM_SETITEMSTATE arrives exactly
+// as a user's toggle does.
+//
+// The rows are drawn here (owner-drawn), so that they can be exactly
+// `itemHeight` pixels high, as the layout wants; the list view itself keeps
+// the items, their states, the hit tests, the mouse and the keyboard.
+//
+// OnClick runs after the user has toggled an item's check box, by mouse or
+// with the space bar. Changes made in code (AddItem, SetChecked) raise no event.
+class TCheckListBox : public TControl {
+ public:
+  explicit TCheckListBox(int itemHeight) : itemHeight_(itemHeight) {}
+
+  TNotifyEvent OnClick;
+  const wchar_t* WindowClass() const override { return L"SysListView32"; }
+  DWORD Style() const override { return LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_OWNERDRAWFIXED; }
+  DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
+  bool TabStop() const override { return true; }
+  void BindHandler(TNotifyEvent handler) override { OnClick = std::move(handler); }
+  void Created() override;
+  LRESULT NotifyFrom(const NMHDR& header) override;
+  bool MeasureItem(MEASUREITEMSTRUCT& item) override;
+  bool DrawItem(const DRAWITEMSTRUCT& item) override;
+
+  void AddItem(const char* utf8);
+  int Count() const;
+  // Replaces an item's text in place; it keeps its position and check state.
+  void SetItemText(int index, const char* utf8);
+  bool Checked(int index) const;
+  void SetChecked(int index, bool checked);
+  // The current item (selected and focused); -1 for none.
+  void SetItemIndex(int index);
+
+ private:
+  void FitColumn();
+  int itemHeight_;
+  HIMAGELIST checkImages_ = nullptr;  // the list's own, destroyed with it
+  bool changingInCode_ = false;
 };

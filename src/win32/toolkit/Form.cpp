@@ -90,16 +90,19 @@ void TForm::CreateControlsInTabOrder(std::vector<Placement>& placements) {
       style |= WS_DISABLED;
     else if (control.TabStop())
       style |= WS_TABSTOP | WS_GROUP;
+    // Known before it exists: an owner-drawn control asks for its item height
+    // while it is being made.
+    controlsById_[p.id] = &control;
     control.handle_ = CreateWindowExW(control.ExStyle(), control.WindowClass(), WidenUtf8(p.japaneseText).c_str(),
                                       style, p.bounds.left, p.bounds.top, p.bounds.width, p.bounds.height, handle_,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(p.id)), GetModuleHandleW(nullptr),
                                       nullptr);
     if (!control.handle_) throw std::runtime_error("A control could not be created");
     SendMessageW(control.handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    control.Created();
     // The z-order is the tab order that the dialog manager walks.
     SetWindowPos(control.handle_, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     previous = control.handle_;
-    controlsById_[p.id] = &control;
   }
   // Frames lie beneath the controls they frame.
   for (auto& p : placements)
@@ -159,6 +162,25 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const auto found = controlsById_.find(LOWORD(wParam));
       if (lParam != 0 && found != controlsById_.end()) found->second->Notify(HIWORD(wParam));
       return 0;
+    }
+    case WM_NOTIFY: {
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      const auto found = controlsById_.find(static_cast<int>(header.idFrom));
+      if (found != controlsById_.end() && found->second->Handle() == header.hwndFrom)
+        return found->second->NotifyFrom(header);
+      break;
+    }
+    case WM_MEASUREITEM: {
+      auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      const auto found = controlsById_.find(static_cast<int>(item.CtlID));
+      if (found != controlsById_.end() && found->second->MeasureItem(item)) return TRUE;
+      break;
+    }
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      const auto found = controlsById_.find(static_cast<int>(item.CtlID));
+      if (found != controlsById_.end() && found->second->DrawItem(item)) return TRUE;
+      break;
     }
     case WM_CLOSE:
       Close();

@@ -1,0 +1,83 @@
+#include "FacilityAction.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "MessageBoxes.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+namespace {
+
+// Copies a text into a fixed field of AfdData. Callers have made sure that it
+// fits; were it ever longer, it is cut rather than written past the field.
+template <std::size_t N>
+void CopyInto(char (&field)[N], std::string_view text) {
+  const std::size_t length = std::min(text.size(), N - 1);
+  std::memcpy(field, text.data(), length);
+  field[length] = '\0';
+}
+
+// True only for an existing file; a folder of that name does not count.
+bool FileExists(const char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The installer lies beside the program, as do the text files it is given:
+// both are named relative to the working directory, the program's folder.
+bool StartInstaller(const std::string& parameters) {
+  const HINSTANCE result =
+      ShellExecuteA(nullptr, "open", "Quorvane.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+}  // namespace
+
+void RunFacilityAction(const FacilityOperation& operation, const TEdit& folderField) {
+  const FacilityMessages& messages = operation.messages;
+  CopyInto(AfdData.Verb, operation.verb.Pick(JapaneseMode));
+  std::fill(std::begin(AfdData.Selected), std::end(AfdData.Selected), 0);
+  if (Form2->ShowModal() != mrOk) return;
+  if (ShowBox(BoxKind::Question, messages.question) != kAnswerYes) return;
+
+  const std::string parameters = FacilityParameters(operation.files, AfdData.Selected);
+  if (parameters.empty()) {
+    ShowBox(BoxKind::Warning, messages.noData);
+    return;
+  }
+
+  const FacilityPaths paths = FacilityPathsFor(folderField.AnsiText());
+  // The backups' names are the longest; a folder too long for them is refused
+  // before anything is copied or started.
+  if (!paths.Fit()) {
+    ShowBox(BoxKind::Error, texts::kPathTooLong, StandardCaption(BoxKind::Error), paths.orgFile);
+    return;
+  }
+  CopyInto(AfdData.AfdFile, paths.afdFile);
+  CopyInto(AfdData.OrgFile, paths.orgFile);
+  CopyInto(AfdData.BakFile, paths.bakFile);
+
+  if (!FileExists(AfdData.AfdFile)) {
+    ShowBox(BoxKind::Error, messages.notFound);
+    return;
+  }
+  // The first backup keeps the facility file as it was before the tool ever
+  // changed it, so it is written only while absent.
+  if (!FileExists(AfdData.OrgFile) && !CopyFileA(AfdData.AfdFile, AfdData.OrgFile, FALSE)) {
+    ShowBox(BoxKind::Error, messages.backupError);
+    return;
+  }
+  // The backup of every run is a convenience: a failure does not stop the action.
+  CopyFileA(AfdData.AfdFile, AfdData.BakFile, FALSE);
+
+  // Nothing waits for the installer; the completion box means it has started.
+  if (StartInstaller(parameters))
+    ShowBox(BoxKind::Completion, messages.completion, texts::kFacilityCompletionCaption);
+  else
+    ShowBox(BoxKind::Error, messages.startError);
+}

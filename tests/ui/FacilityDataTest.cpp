@@ -1,0 +1,434 @@
+// The FS2002 edition's facility-data actions, register and restore: the
+// question, the backups of japanafd.bgl, the start of the vendor's installer
+// (a stub that records how it was started) and every box they can end in.
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "CheckListDriver.h"
+#include "UiTest.h"
+
+namespace ui {
+namespace {
+
+const char kOriginal[] = "facility data as the simulator shipped it";
+
+int ActionButton(FacilityAction action) { return action == FacilityAction::Register ? IdAction3 : IdAction4; }
+
+bool FileExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Makes a folder and the folders above it.
+void MakeFolders(const std::wstring& path) {
+  for (size_t cut = path.find(L'\\', 3); cut != std::wstring::npos; cut = path.find(L'\\', cut + 1))
+    CreateDirectoryW(path.substr(0, cut).c_str(), nullptr);
+  CreateDirectoryW(path.c_str(), nullptr);
+  if (!FolderExists(path)) throw std::runtime_error("cannot make the folder " + Utf8(path));
+}
+
+void WriteText(const std::wstring& path, const std::string& content) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  const bool ok = file != INVALID_HANDLE_VALUE &&
+                  WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+                  written == content.size();
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (!ok) throw std::runtime_error("cannot write " + Utf8(path));
+}
+
+// The whole content of a file; nullopt when there is no such file.
+std::optional<std::string> ReadText(const std::wstring& path) {
+  if (!FileExists(path)) return std::nullopt;
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string content;
+  char chunk[4096];
+  DWORD got = 0;
+  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) content.append(chunk, got);
+  CloseHandle(file);
+  return content;
+}
+
+// One start of the stub installer, as it recorded it.
+struct InstallerRun {
+  std::string args;
+  std::string cwd;
+};
+
+// The records of the stub's log; only whole records count.
+std::vector<InstallerRun> InstallerRuns(const std::wstring& log) {
+  std::vector<InstallerRun> runs;
+  std::istringstream lines(ReadText(log).value_or(""));
+  InstallerRun run;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("args ", 0) == 0) run.args = line.substr(5);
+    if (line.rfind("cwd ", 0) == 0) run.cwd = line.substr(4);
+    if (line == "end") runs.push_back(run);
+  }
+  return runs;
+}
+
+// The parameters the installer must get for RJCC alone: RJCJ follows it.
+std::string RjccAloneParameters(FacilityAction action) {
+  return action == FacilityAction::Register ? "New\\AFCAD1_RJCC.TXT New\\AFCAD1_RJCJ.TXT"
+                                            : "Org\\RJCC.TXT Org\\RJCJ.TXT";
+}
+
+// The FS2002 edition installed and started from a folder of its own, with
+// what lies beside it: New\ and Org\ with the eleven text files each, and the
+// stub installer as Quorvane.exe. The simulator folder holds japanafd.bgl.
+// A test changes this world in Arrange before the program starts.
+class FacilityTest : public UiTest {
+ protected:
+  void Arrange(Language language) {
+    this->language = language;
+    sandbox.InstallBoth(Edition::Fs2002, language);
+    const std::wstring& program = sandbox.ProgramFolder();
+    for (const wchar_t* folder : {L"\\New", L"\\Org"}) {
+      MakeFolders(program + folder);
+      WriteText(program + folder + L"\\AFCAD1_RJCC.TXT", "text file of the vendor's");
+    }
+    ASSERT_FALSE(StubInstallerPath().empty()) << "the stub installer's path was not given (--installer=PATH)";
+    ASSERT_TRUE(CopyFileW(StubInstallerPath().c_str(), Installer().c_str(), FALSE)) << "cannot copy the stub";
+    MakeFolders(SceneryFolder());
+    WriteText(AfdFile(), kOriginal);
+  }
+
+  void Start() {
+    main = StartCopyToMainWindow(run, Edition::Fs2002);
+    ASSERT_TRUE(main);
+    idle = EnabledStatesOf(main);
+  }
+
+
+ public:
+  // Where things lie, for the cases' own arrangements.
+  std::wstring SceneryFolder() const { return sandbox.SimulatorFolder() + L"\\Scenedb\\AFDFILES\\scenery"; }
+  std::wstring AfdFile() const { return SceneryFolder() + L"\\japanafd.bgl"; }
+  std::wstring OrgFile() const { return SceneryFolder() + L"\\japanafd.MV_ORG"; }
+  std::wstring BakFile() const { return SceneryFolder() + L"\\japanafd.MV_BAK"; }
+  std::wstring Installer() { return sandbox.ProgramFolder() + L"\\Quorvane.exe"; }
+  std::wstring InstallerLog() { return sandbox.ProgramFolder() + L"\\Quorvane.log"; }
+
+ protected:
+  // Opens the action's dialog, checks the items marked '1' in `items` (item 0
+  // first) or, with `allBox`, the all-box, and presses OK.
+  void Choose(FacilityAction action, const char* items, bool allBox = false) {
+    Click(Control(main, ActionButton(action)));
+    HWND dialog = WaitForTopLevel(run->pid(), L"TForm2");
+    ASSERT_TRUE(dialog) << "the airport dialog did not open";
+    HWND list = Control(dialog, IdAirportList);
+    if (allBox) {
+      ASSERT_TRUE(ClickNow(Control(dialog, IdAirportAll)));
+    }
+    for (int i = 0; items[i]; ++i) {
+      if (items[i] == '1') {
+        ASSERT_TRUE(ClickItemCheckBox(list, i)) << "item " << i;
+      }
+    }
+    Click(Control(dialog, IdAirportOk));
+    ASSERT_TRUE(WaitUntil([&] { return !IsVisible(dialog); })) << "the dialog did not close";
+  }
+
+  // Waits for the action's box with that message, checks it and presses `answer`.
+  void ExpectBox(FacilityAction action, FacilityMessage message, int answer = IDOK) {
+    SCOPED_TRACE(std::string("expecting the box ") + Name(message));
+    const auto box = WaitForMessageBox(run->pid());
+    ASSERT_TRUE(box) << "no box";
+    EXPECT_TEXT(box->text, FacilityMessageText(action, message, language));
+    EXPECT_TEXT(box->caption, FacilityMessageCaption(message, language));
+    const std::vector<int> buttons =
+        message == FacilityMessage::Question ? std::vector<int>{IDYES, IDNO} : std::vector<int>{IDOK};
+    EXPECT_EQ(box->buttons, buttons);
+    EXPECT_FALSE(box->owner) << "the tool's boxes have no owner window";
+    Answer(*box, answer);
+    // Gone before anything looks for the next box.
+    ASSERT_TRUE(WaitUntil([&] { return !IsVisible(box->window); })) << "the box did not close";
+  }
+
+  // The question box is up and the main window busy; `answer` is pressed.
+  void AnswerQuestion(FacilityAction action, int answer) {
+    const auto question = WaitForMessageBox(run->pid());
+    ASSERT_TRUE(question) << "no question";
+    const EnabledStates allDisabled{false, false, false, false, {false, false, false, false}};
+    EXPECT_EQ(EnabledStatesOf(main), allDisabled) << "the main window must be busy while it asks";
+    ExpectBox(action, FacilityMessage::Question, answer);
+  }
+
+  // The action is over: the main window is idle again and no box is left.
+  void ExpectIdle() {
+    EXPECT_TRUE(WaitUntil([&] { return EnabledStatesOf(main) == idle && IsEnabled(main); }))
+        << "main window controls: " << EnabledStatesOf(main) << ", before: " << idle;
+    EXPECT_FALSE(FindMessageBox(run->pid())) << "a box is left open";
+  }
+
+  std::vector<InstallerRun> WaitForInstallerRuns(size_t count) {
+    std::vector<InstallerRun> runs;
+    WaitUntil([&] { return (runs = InstallerRuns(InstallerLog())).size() >= count; });
+    return runs;
+  }
+
+  // The installer was not started: no record appears, even a little later.
+  void ExpectNoInstallerRun() {
+    EXPECT_TRUE(NeverWithin([&] { return FileExists(InstallerLog()); }, 700ms)) << "the installer was started";
+  }
+
+  Language language = Language::English;
+  ProgramUnderTest* run = nullptr;
+  HWND main = nullptr;
+  EnabledStates idle{};
+};
+
+// ---------------------------------------------------------------------------
+// Every way an action can end, for both actions in both languages.
+
+struct OutcomeCase {
+  const char* name;
+  void (*arrange)(FacilityTest& world);  // what differs from the usual world
+  const char* items;                     // the dialog's items checked
+  int answer;                            // to the question
+  std::optional<FacilityMessage> outcome;
+  bool orgWritten, bakWritten, installerStarted;
+};
+
+const OutcomeCase kOutcomeCases[] = {
+    {"AnsweredNo", [](FacilityTest&) {}, "0010000000", IDNO, std::nullopt, false, false, false},
+    // With the facility file gone too: the folder is not even looked at.
+    {"NothingChecked", [](FacilityTest& w) { DeleteFileW(w.AfdFile().c_str()); }, "0000000000", IDYES,
+     FacilityMessage::NoData, false, false, false},
+    {"FacilityFileMissing", [](FacilityTest& w) { DeleteFileW(w.AfdFile().c_str()); }, "0010000000", IDYES,
+     FacilityMessage::NotFound, false, false, false},
+    {"FacilityFileIsAFolder",
+     [](FacilityTest& w) {
+       DeleteFileW(w.AfdFile().c_str());
+       MakeFolders(w.AfdFile());
+     },
+     "0010000000", IDYES, FacilityMessage::NotFound, false, false, false},
+    // A folder in the first backup's place: the copy onto it fails.
+    {"FirstBackupNotWritable", [](FacilityTest& w) { MakeFolders(w.OrgFile()); }, "0010000000", IDYES,
+     FacilityMessage::BackupError, false, false, false},
+    {"InstallerMissing", [](FacilityTest& w) { DeleteFileW(w.Installer().c_str()); }, "0010000000", IDYES,
+     FacilityMessage::StartError, true, true, false},
+    // The backup of every run is not examined: the action goes on.
+    {"EveryRunBackupNotWritable", [](FacilityTest& w) { MakeFolders(w.BakFile()); }, "0010000000", IDYES,
+     FacilityMessage::Completion, true, false, true},
+    {"RjccAlone", [](FacilityTest&) {}, "0010000000", IDYES, FacilityMessage::Completion, true, true, true},
+};
+
+std::ostream& operator<<(std::ostream& out, const OutcomeCase& c) { return out << c.name; }
+
+class FacilityOutcome : public FacilityTest,
+                        public ::testing::WithParamInterface<std::tuple<OutcomeCase, FacilityAction, Language>> {};
+
+TEST_P(FacilityOutcome, BoxesFilesAndInstaller) {
+  const auto& [c, action, language] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Arrange(language));
+  c.arrange(*this);
+  ASSERT_NO_FATAL_FAILURE(Start());
+
+  ASSERT_NO_FATAL_FAILURE(Choose(action, c.items));
+  ASSERT_NO_FATAL_FAILURE(AnswerQuestion(action, c.answer));
+  if (c.outcome) {
+    ASSERT_NO_FATAL_FAILURE(ExpectBox(action, *c.outcome));
+  }
+  ExpectIdle();
+
+  EXPECT_EQ(ReadText(OrgFile()), c.orgWritten ? std::optional<std::string>(kOriginal) : std::nullopt);
+  EXPECT_EQ(ReadText(BakFile()), c.bakWritten ? std::optional<std::string>(kOriginal) : std::nullopt);
+  if (c.installerStarted) {
+    const auto runs = WaitForInstallerRuns(1);
+    ASSERT_EQ(runs.size(), 1u) << "the installer did not record one start";
+    EXPECT_EQ(runs[0].args, RjccAloneParameters(action));
+    // Started in the program's folder, where the relative names of its parameters lie.
+    EXPECT_EQ(runs[0].cwd, Utf8(sandbox.ProgramFolder()));
+  } else {
+    ExpectNoInstallerRun();
+  }
+  // The tool only ever copies the facility file.
+  if (FileExists(AfdFile())) {
+    EXPECT_EQ(ReadText(AfdFile()), std::optional<std::string>(kOriginal));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FacilityOutcome,
+                         ::testing::Combine(::testing::ValuesIn(kOutcomeCases),
+                                            ::testing::Values(FacilityAction::Register, FacilityAction::Restore),
+                                            ::testing::Values(Language::English, Language::Japanese)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + Name(std::get<1>(info.param)) +
+                                  "_" + Name(std::get<2>(info.param));
+                         });
+
+// ---------------------------------------------------------------------------
+// The first backup keeps the facility file as it was before the first run;
+// the backup of every run follows the file.
+
+class FacilityBackups : public FacilityTest, public ::testing::WithParamInterface<FacilityAction> {};
+
+TEST_P(FacilityBackups, FirstBackupIsKeptAndEveryRunBackupIsOverwritten) {
+  const FacilityAction action = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Arrange(Language::English));
+  ASSERT_NO_FATAL_FAILURE(Start());
+
+  ASSERT_NO_FATAL_FAILURE(Choose(action, "0010000000"));
+  ASSERT_NO_FATAL_FAILURE(AnswerQuestion(action, IDYES));
+  ASSERT_NO_FATAL_FAILURE(ExpectBox(action, FacilityMessage::Completion));
+  ExpectIdle();
+  EXPECT_EQ(ReadText(OrgFile()), std::optional<std::string>(kOriginal));
+  EXPECT_EQ(ReadText(BakFile()), std::optional<std::string>(kOriginal));
+  ASSERT_EQ(WaitForInstallerRuns(1).size(), 1u);
+
+  // What the installer would have made of the file, then a second run.
+  WriteText(AfdFile(), "facility data after the first run");
+  ASSERT_NO_FATAL_FAILURE(Choose(action, "1000000001"));
+  ASSERT_NO_FATAL_FAILURE(AnswerQuestion(action, IDYES));
+  ASSERT_NO_FATAL_FAILURE(ExpectBox(action, FacilityMessage::Completion));
+  ExpectIdle();
+  EXPECT_EQ(ReadText(OrgFile()), std::optional<std::string>(kOriginal));
+  EXPECT_EQ(ReadText(BakFile()), std::optional<std::string>("facility data after the first run"));
+  const auto runs = WaitForInstallerRuns(2);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].args, action == FacilityAction::Register ? "New\\AFCAD1_RJGG.TXT New\\AFCAD1_RJFS.TXT"
+                                                             : "Org\\RJGG.TXT Org\\RJFS.TXT");
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, FacilityBackups,
+                         ::testing::Values(FacilityAction::Register, FacilityAction::Restore),
+                         [](const auto& info) { return std::string(Name(info.param)); });
+
+// ---------------------------------------------------------------------------
+// What the installer is given for a choice made in the dialog.
+
+struct ChoiceCase {
+  const char* name;
+  const char* items;
+  bool allBox;
+  const char* registerParameters;
+  const char* restoreParameters;
+};
+
+const ChoiceCase kChoiceCases[] = {
+    {"AllViaTheAllBox", "0000000000", true,
+     "New\\AFCAD1_RJGG.TXT New\\AFCAD1_RJBE.TXT New\\AFCAD1_RJCC.TXT New\\AFCAD1_RJCK.TXT "
+     "New\\AFCAD1_RJCB.TXT New\\AFCAD1_RJCO.TXT New\\AFCAD1_RJNT.TXT New\\AFCAD1_RJOB.TXT "
+     "New\\AFCAD1_RJOS.TXT New\\AFCAD1_RJFS.TXT New\\AFCAD1_RJCJ.TXT",
+     "Org\\RJGG.TXT Org\\RJBE.TXT Org\\RJCC.TXT Org\\RJCK.TXT Org\\RJCB.TXT Org\\RJCO.TXT "
+     "Org\\RJNT.TXT Org\\RJOB.TXT Org\\RJOS.TXT Org\\RJFS.TXT Org\\RJCJ.TXT"},
+    // The all-box checked, then RJCC unchecked: RJCJ goes with it.
+    {"AllButRjcc", "0010000000", true,
+     "New\\AFCAD1_RJGG.TXT New\\AFCAD1_RJBE.TXT New\\AFCAD1_RJCK.TXT New\\AFCAD1_RJCB.TXT "
+     "New\\AFCAD1_RJCO.TXT New\\AFCAD1_RJNT.TXT New\\AFCAD1_RJOB.TXT New\\AFCAD1_RJOS.TXT "
+     "New\\AFCAD1_RJFS.TXT",
+     "Org\\RJGG.TXT Org\\RJBE.TXT Org\\RJCK.TXT Org\\RJCB.TXT Org\\RJCO.TXT Org\\RJNT.TXT "
+     "Org\\RJOB.TXT Org\\RJOS.TXT Org\\RJFS.TXT"},
+    {"RjbeAndRjcc", "0110000000", false, "New\\AFCAD1_RJBE.TXT New\\AFCAD1_RJCC.TXT New\\AFCAD1_RJCJ.TXT",
+     "Org\\RJBE.TXT Org\\RJCC.TXT Org\\RJCJ.TXT"},
+};
+
+std::ostream& operator<<(std::ostream& out, const ChoiceCase& c) { return out << c.name; }
+
+class FacilityChoice : public FacilityTest,
+                       public ::testing::WithParamInterface<std::tuple<ChoiceCase, FacilityAction>> {};
+
+TEST_P(FacilityChoice, TheInstallerGetsTheChosenFilesInTableOrder) {
+  const auto& [c, action] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Arrange(Language::English));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Choose(action, c.items, c.allBox));
+  ASSERT_NO_FATAL_FAILURE(AnswerQuestion(action, IDYES));
+  ASSERT_NO_FATAL_FAILURE(ExpectBox(action, FacilityMessage::Completion));
+  ExpectIdle();
+  const auto runs = WaitForInstallerRuns(1);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].args, action == FacilityAction::Register ? c.registerParameters : c.restoreParameters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FacilityChoice,
+                         ::testing::Combine(::testing::ValuesIn(kChoiceCases),
+                                            ::testing::Values(FacilityAction::Register, FacilityAction::Restore)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + Name(std::get<1>(info.param));
+                         });
+
+// ---------------------------------------------------------------------------
+// The backups' paths are 41 characters longer than the folder: a folder of
+// 218 characters is the longest that works; one longer is refused before
+// anything is copied or started, whatever lies there.
+
+struct LimitCase {
+  const char* name;
+  size_t folderLength;  // the folder without trailing backslashes
+  const wchar_t* trailing;
+  bool refused;
+};
+
+const LimitCase kLimitCases[] = {
+    {"Folder218", 218, L"", false},
+    {"Folder218WithTrailingBackslashes", 218, L"\\\\", false},
+    {"Folder219", 219, L"\\", true},
+};
+
+std::ostream& operator<<(std::ostream& out, const LimitCase& c) { return out << c.name; }
+
+class FacilityFolderLimit : public FacilityTest,
+                            public ::testing::WithParamInterface<std::tuple<LimitCase, Language>> {};
+
+TEST_P(FacilityFolderLimit, TooLongForTheBackupsIsRefusedBeforeAnythingHappens) {
+  const auto& [c, language] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Arrange(language));
+  // A simulator folder of exactly the length wanted, with japanafd.bgl in it.
+  std::wstring folder = sandbox.SimulatorFolder() + L"\\";
+  ASSERT_LT(folder.size(), c.folderLength);
+  folder += std::wstring(c.folderLength - folder.size(), L'f');
+  const std::wstring scenery = folder + L"\\Scenedb\\AFDFILES\\scenery";
+  MakeFolders(scenery);
+  WriteText(scenery + L"\\japanafd.bgl", kOriginal);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  HWND field = Control(main, IdEditFolder);
+  DWORD_PTR unused;
+  ASSERT_TRUE(SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>((folder + c.trailing).c_str()),
+                                  SMTO_ABORTIFHUNG, 5000, &unused));
+  EXPECT_TEXT(TextOf(field), folder + c.trailing);
+
+  ASSERT_NO_FATAL_FAILURE(Choose(FacilityAction::Register, "0010000000"));
+  ASSERT_NO_FATAL_FAILURE(AnswerQuestion(FacilityAction::Register, IDYES));
+  if (c.refused) {
+    const auto box = WaitForMessageBox(run->pid());
+    ASSERT_TRUE(box) << "no refusal";
+    EXPECT_TEXT(box->text, PathTooLongMessage(language, scenery + L"\\japanafd.MV_ORG"));
+    EXPECT_TEXT(box->caption, ErrorCaption(language));
+    EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
+    Answer(*box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsVisible(box->window); })) << "the box did not close";
+  } else {
+    ASSERT_NO_FATAL_FAILURE(ExpectBox(FacilityAction::Register, FacilityMessage::Completion));
+  }
+  ExpectIdle();
+  const auto backup = c.refused ? std::nullopt : std::optional<std::string>(kOriginal);
+  EXPECT_EQ(ReadText(scenery + L"\\japanafd.MV_ORG"), backup);
+  EXPECT_EQ(ReadText(scenery + L"\\japanafd.MV_BAK"), backup);
+  if (c.refused) {
+    ExpectNoInstallerRun();
+  } else {
+    EXPECT_EQ(WaitForInstallerRuns(1).size(), 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FacilityFolderLimit,
+                         ::testing::Combine(::testing::ValuesIn(kLimitCases),
+                                            ::testing::Values(Language::English, Language::Japanese)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + Name(std::get<1>(info.param));
+                         });
+
+}  // namespace
+}  // namespace ui
