@@ -1,0 +1,134 @@
+#include "PosixFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "AsciiCase.h"
+
+namespace {
+
+// Writes all of it; a short write is retried, never taken as done.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool ReadAll(int fd, std::string& bytes) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  bytes.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) bytes.resize(done + 4096);  // the file may have grown
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+}  // namespace
+
+std::string PosixFiles::Native(std::string_view path) {
+  std::string native(path);
+  for (char& c : native)
+    if (c == '\\') c = '/';
+  return native;
+}
+
+bool PosixFiles::Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(Native(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PosixFiles::IsReadOnly(const std::string& path) {
+  struct stat st {};
+  return ::stat(Native(path).c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+bool PosixFiles::SetArchiveOnly(const std::string& path) {
+  const std::string native = Native(path);
+  struct stat st {};
+  return ::stat(native.c_str(), &st) == 0 && ::chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool PosixFiles::Copy(const std::string& from, const std::string& to) {
+  std::string bytes;
+  if (Read(from, bytes) != ReadResult::Ok) return false;
+  const int fd = ::open(Native(to).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes);
+  return ::close(fd) == 0 && written;
+}
+
+IFiles::ReadResult PosixFiles::Read(const std::string& path, std::string& bytes) {
+  const int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadResult::NotFound : ReadResult::Failed;
+  const bool ok = ReadAll(fd, bytes);
+  ::close(fd);
+  return ok ? ReadResult::Ok : ReadResult::Failed;
+}
+
+bool PosixFiles::Replace(const std::string& path, std::string_view bytes) {
+  const std::string target = Native(path);
+  // Beside the file, named like its backup, so the rename never crosses a file system.
+  const std::string temporary = target.substr(0, target.size() < 4 ? 0 : target.size() - 4) + ".MV_TMP";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  // The new content is whole and on disk before it takes the old one's place.
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return SyncFolder(FolderOf(target));
+}
+
+bool PosixFiles::AnyMatch(const std::string& pattern) {
+  // Only "folder\*.ext", which is all the core asks.
+  const std::string native = Native(pattern);
+  const auto slash = native.rfind('/');
+  if (slash == std::string::npos || native.compare(slash + 1, 1, "*") != 0) return false;
+  const std::string folder = native.substr(0, slash);
+  const std::string_view ending = std::string_view(native).substr(slash + 2);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  bool found = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() >= ending.size() &&
+        EqualIgnoringAsciiCase(name.substr(name.size() - ending.size()), ending)) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The core's file seam over POSIX calls, so that the benchmarks time the
+// operations against real files on disk. Each call does what the Windows
+// side's call does: a whole-file read, a plain copy for the backup, and a
+// crash-safe replace (a temporary file in the same folder, every byte
+// checked, flushed, renamed over the original, the folder flushed too).
+//
+// The core composes Windows paths; backslashes are taken as separators.
+#include <string>
+#include <string_view>
+
+#include "FileSeam.h"
+
+class PosixFiles : public IFiles {
+ public:
+  bool Exists(const std::string& path) override;
+  bool IsReadOnly(const std::string& path) override;
+  bool SetArchiveOnly(const std::string& path) override;
+  bool Copy(const std::string& from, const std::string& to) override;
+  ReadResult Read(const std::string& path, std::string& bytes) override;
+  bool Replace(const std::string& path, std::string_view bytes) override;
+  bool AnyMatch(const std::string& pattern) override;
+
+  // The path as the file system takes it.
+  static std::string Native(std::string_view path);
+};
