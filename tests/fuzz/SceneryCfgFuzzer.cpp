@@ -328,46 +328,92 @@ bool IsAppendedArea(const Layout& file, std::size_t index, const Plan& plan) {
   return lines[3] == "Layer=" + std::to_string(highestLayer + 1);
 }
 
-// Walks both files' sections in order: a section of the input is either found
-// again (the same, or changed as allowed) or was removed; what follows the
-// last one found was appended.
+// Lines up the two files' sections: each section of the input is either found
+// again, in order (the same, or changed as allowed), or was removed; what
+// follows the last one found was appended. Where sections look alike more
+// than one line-up may fit; the one with the fewest changed sections, then
+// the smallest layer drops, is taken, so that an area removed beside its twin
+// is not read as the twin lowered.
 void CompareSections(const Layout& before, const Layout& after, const Plan& plan, bool removing, bool adding) {
   Require(before.byteOrderMark == after.byteOrderMark, "byte order mark changed");
   Require(before.preamble == after.preamble, "text before the first section changed");
 
-  std::size_t next = 0;
+  const std::size_t n = before.sections.size(), m = after.sections.size();
+  const std::size_t mayRemove = removing ? static_cast<std::size_t>(plan.Count(&A_DATA::Delete)) : 0;
+  const std::size_t mayAdd = adding ? static_cast<std::size_t>(plan.Count(&A_DATA::Add)) : 0;
+
+  // best[i][r]: the line-up of the first i input sections, r of them removed.
+  using Cost = std::pair<long long, long long>;  // changed sections, layer drops
+  struct Cell {
+    bool reached = false;
+    Cost cost{};
+    bool removed = false;  // how this cell was reached from row i-1
+    Change change;
+  };
+  std::vector<std::vector<Cell>> best(n + 1, std::vector<Cell>(mayRemove + 1));
+  best[0][0].reached = true;
+  auto offer = [](Cell& cell, Cost cost, bool removed, const Change& change) {
+    if (cell.reached && cell.cost <= cost) return;
+    cell = Cell{true, cost, removed, change};
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const Section& section = before.sections[i];
+    const bool removable = IsArea(section.name) && plan.Marked(&A_DATA::Delete, LocalOf(section));
+    for (std::size_t r = 0; r <= mayRemove && r <= i; ++r) {
+      if (!best[i][r].reached) continue;
+      const Cost cost = best[i][r].cost;
+      Change change;
+      if (i - r < m && Survives(section, after.sections[i - r], plan, adding, removing, change)) {
+        const bool changed = change.activated || change.lowered;
+        const long long drop = change.lowered ? change.oldLayer - change.newLayer : 0;
+        offer(best[i + 1][r], {cost.first + changed, cost.second + drop}, false, change);
+      }
+      if (removable && r < mayRemove) offer(best[i + 1][r + 1], cost, true, Change{});
+    }
+  }
+
+  // Of the ends whose remaining sections can all be appended areas, the cheapest.
+  std::size_t removedCount = mayRemove + 1;
+  for (std::size_t r = 0; r <= mayRemove && r <= n; ++r) {
+    if (!best[n][r].reached || n - r > m || m - (n - r) > mayAdd) continue;
+    bool appended = true;
+    for (std::size_t k = n - r; k < m && appended; ++k) appended = IsAppendedArea(after, k, plan);
+    if (appended && (removedCount > mayRemove || best[n][r].cost < best[n][removedCount].cost)) removedCount = r;
+  }
+  Require(removedCount <= mayRemove,
+          "the result is not the input less removed areas, with areas switched on, lowered or appended");
+
   std::vector<long long> removedLayers;
   std::vector<std::pair<const Section*, Change>> lowered;
   std::size_t activated = 0;
-  for (const Section& section : before.sections) {
-    Change change;
-    if (next < after.sections.size() && Survives(section, after.sections[next], plan, adding, removing, change)) {
-      ++next;
-      activated += change.activated;
-      if (change.lowered) lowered.emplace_back(&section, change);
+  for (std::size_t i = n, r = removedCount; i > 0; --i) {
+    const Cell& cell = best[i][r];
+    const Section& section = before.sections[i - 1];
+    if (cell.removed) {
+      long long layer = 0;
+      Require(LayerOf(section, layer), "an area whose layer is no number was removed");
+      removedLayers.push_back(layer);
+      --r;
       continue;
     }
-    Require(IsArea(section.name), "a section that is no area was changed or lost");
-    Require(removing && plan.Marked(&A_DATA::Delete, LocalOf(section)),
-            "an area changed or vanished that no entry asked for");
-    long long layer = 0;
-    Require(LayerOf(section, layer), "an area whose layer is no number was removed");
-    removedLayers.push_back(layer);
+    activated += cell.change.activated;
+    if (cell.change.lowered) lowered.emplace_back(&section, cell.change);
   }
-  Require(removedLayers.size() <= static_cast<std::size_t>(plan.Count(&A_DATA::Delete)),
-          "more areas removed than entries marked Delete");
+
+  // Each entry to add either switches one area on or appends one.
+  Require(activated + (m - (n - removedCount)) <= mayAdd, "more areas switched on or appended than entries marked Add");
 
   // A layer drops once for each removed area below it. Closing the gap walks
   // the list of section names, though, and every name reaches the first
   // section of that name: a name the file holds n times lowers that section
   // n times for one removal, and the order of layers no longer holds.
+  bool anyDuplicate = false;
+  for (std::size_t i = 0; i < n && !lowered.empty(); ++i)
+    for (std::size_t j = i + 1; j < n; ++j)
+      anyDuplicate = anyDuplicate || (IsArea(before.sections[i].name) && SameName(before.sections[i], before.sections[j]));
   for (const auto& [section, change] : lowered) {
     long long timesNamed = 0, below = 0;
     for (const Section& other : before.sections) timesNamed += IsArea(other.name) && SameName(other, *section);
-    bool anyDuplicate = false;
-    for (const Section& a : before.sections)
-      for (const Section& b : before.sections)
-        anyDuplicate = anyDuplicate || (&a != &b && IsArea(a.name) && SameName(a, b));
     for (long long layer : removedLayers) below += layer < change.oldLayer;
     const long long drop = change.oldLayer - change.newLayer;
     if (anyDuplicate) {
@@ -377,12 +423,6 @@ void CompareSections(const Layout& before, const Layout& after, const Plan& plan
       Require(drop <= below, "a layer dropped by more than the areas removed below it");
     }
   }
-
-  // Each entry to add either switches one area on or appends one.
-  Require(activated + (after.sections.size() - next) <= static_cast<std::size_t>(adding ? plan.Count(&A_DATA::Add) : 0),
-          "more areas switched on or appended than entries marked Add");
-  for (std::size_t i = next; i < after.sections.size(); ++i)
-    Require(IsAppendedArea(after, i, plan), "an appended section is not the next new area of an entry");
 }
 
 }  // namespace
