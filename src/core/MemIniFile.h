@@ -10,10 +10,15 @@
 // without regard to ASCII case (byte by byte, so a Shift-JIS second byte is
 // folded only when it is an ASCII letter); of two equal names the first in
 // the file is the one read, written or erased.
+//
+// Libraries of ten thousand areas are loaded once per change, so loading
+// copies nothing line by line: lines are spans of the loaded bytes until they
+// are written, sections are found through a hash index, and an erased
+// section is only marked.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class MemIniFile {
@@ -37,28 +42,50 @@ class MemIniFile {
   std::string Text() const;
 
  private:
+  static constexpr std::uint32_t kNoKey = UINT32_MAX;
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  // Bytes of the loaded file (store -1) or of a text written since (store i).
+  struct Span {
+    std::int32_t store = -1;
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+  };
   struct Line {
-    std::string text;
-    // The key name's span in text (blanks trimmed); keyEnd == npos: no key.
-    std::size_t keyBegin = 0;
-    std::size_t keyEnd = std::string::npos;
+    Span text;
+    std::uint32_t keyBegin = 0;      // the key name's place in text, blanks trimmed
+    std::uint32_t keyEnd = kNoKey;   // kNoKey: a line without "="
   };
   struct Section {
-    std::string header;  // the header line as it was read, "[name]" for new ones
-    std::string name;
-    std::vector<Line> lines;  // trailing blank lines dropped: write-back adds one
+    Span header;  // the header line as it was read, "[name]" for new ones
+    Span name;
+    std::uint32_t firstLine = 0;  // into lines_; trailing blank lines are not kept
+    std::uint32_t lineCount = 0;
+    bool erased = false;
   };
 
-  static Line MakeLine(std::string text);
-  static std::string FoldCase(std::string_view text);
-  const Section* Find(std::string_view name) const;
-  Section* Find(std::string_view name);
+  std::string_view View(const Span& span) const;
+  Span Keep(std::string text);
+  Line MakeLine(Span text) const;
+  std::string_view KeyOf(const Line& line) const;
+  std::uint32_t Find(std::string_view name) const;  // section index or kNone
+  Line* FindKey(const Section& section, std::string_view key);
   const Line* FindKey(const Section& section, std::string_view key) const;
-  void Index(std::size_t section);
-  void Reindex();
+  std::uint32_t AppendSection(std::string_view name);
+  void InsertLine(std::uint32_t section, Line line);
 
+  // The name index: open addressing over section numbers, first of a name wins.
+  static std::uint64_t HashFolded(std::string_view name);
+  void Index(std::uint32_t section);
+  void Grow();
+  std::uint32_t Slot(std::string_view name) const;  // the name's slot or its empty slot
+
+  std::string source_;
+  std::vector<std::string> kept_;  // texts written since loading
   std::string byteOrderMark_;
-  std::vector<std::string> preamble_;
+  std::vector<Line> preamble_;
+  std::vector<Line> lines_;
   std::vector<Section> sections_;
-  std::unordered_map<std::string, std::size_t> byName_;  // folded name -> first section
+  std::vector<std::uint32_t> slots_;  // section index + 1; 0 free
+  std::size_t indexed_ = 0;
 };

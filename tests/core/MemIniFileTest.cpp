@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,6 +136,41 @@ TEST(IniErase, RemovesTheFirstSectionOfTheNameWithItsLines) {
   ini.EraseSection("Area.001");
   ini.EraseSection("Area.001");  // nothing left of that name: no change
   EXPECT_EQ(ini.Text(), "[General]\r\nx=1\r\n\r\n[Z]\r\n\r\n");
+}
+
+TEST(IniErase, ManyErasuresKeepEveryOtherNameFindable) {
+  // Enough names to crowd the index (duplicates among them), erased in a
+  // scattered order, each step checked against a plain list.
+  constexpr int kNames = 1500;
+  auto nameOf = [](int i) { return "Sec" + std::to_string((i * 2654435761u) % 1000003u); };
+  std::string text;
+  std::vector<std::pair<std::string, int>> model;  // name, value of its first live section
+  for (int i = 0; i < kNames + 200; ++i) {
+    const std::string name = nameOf(i % kNames);
+    text += "[" + name + "]\r\nv=" + std::to_string(i) + "\r\n";
+    model.emplace_back(name, i);
+  }
+  MemIniFile ini(text);
+  auto expected = [&](const std::string& name) {
+    for (const auto& [n, v] : model)
+      if (n == name) return std::to_string(v);
+    return std::string("none");
+  };
+  for (int step = 0; step < 400; ++step) {
+    const std::string name = nameOf((step * 7919) % kNames);
+    ini.EraseSection(name);
+    for (auto it = model.begin(); it != model.end(); ++it)
+      if (it->first == name) {
+        model.erase(it);
+        break;
+      }
+    if (step % 40 != 39) continue;
+    for (int probe = 0; probe < kNames; ++probe)
+      ASSERT_EQ(ini.ReadString(nameOf(probe), "v", "none"), expected(nameOf(probe))) << "after erasing " << name;
+  }
+  std::vector<std::string> names;
+  ini.ReadSections(names);
+  EXPECT_EQ(names.size(), model.size());
 }
 
 TEST(IniHostileInput, LongLinesManySectionsAndGarbageSurvive) {
