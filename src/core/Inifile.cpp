@@ -122,17 +122,24 @@ void AddArea(MemIniFile& store, const A_DATA& entry) {
   store.ReadSections(sections);
   int highestNumber = 0;
   int highestLayer = 0;
+  const std::string* highestLayerSection = nullptr;
   for (const auto& name : sections) {
     if (!IsAreaSection(name)) continue;
     if (const auto number = AreaNumber(name); number && *number > highestNumber) highestNumber = *number;
-    if (const int layer = LayerOf(store, name); layer > highestLayer) highestLayer = layer;
+    if (const int layer = LayerOf(store, name); layer > highestLayer) {
+      highestLayer = layer;
+      highestLayerSection = &name;
+    }
     if (SameFolder(store.ReadString(name, "Local", ""), entry.Local)) {
       store.WriteString(name, "Active", "TRUE");
       return;
     }
   }
   // Area numbers have three digits; at the last one nothing more is added.
-  if (highestNumber < kHighestAreaNumber) AppendArea(store, entry, highestNumber + 1, highestLayer + 1);
+  if (highestNumber >= kHighestAreaNumber) return;
+  // A layer above the largest integer would be read back as no number at all.
+  if (highestLayer == std::numeric_limits<int>::max()) throw StoreError{Kind::LayerTooHigh, *highestLayerSection};
+  AppendArea(store, entry, highestNumber + 1, highestLayer + 1);
 }
 
 // Removes the first area with the entry's folder; true when one was found.

@@ -20,6 +20,7 @@ struct StoreFailure {
     ReadFailed,    // the file exists but could not be read
     WriteFailed,   // the new content could not be put in place
     BadLayer,      // an area's Layer is not an integer; section names it
+    LayerTooHigh,  // no layer above the highest one fits an integer; section names it
     BackupFailed,  // scenery.MV_BAK could not be written
   };
   Kind kind = Kind::None;

@@ -87,6 +87,7 @@ void ReportStop(const StoreFailure& failure, bool backupMade, IMessages& message
       return;
     case Kind::WriteFailed: messages.Show(BoxKind::Error, texts::kSceneryCfgNotWritten); return;
     case Kind::BadLayer: messages.Show(BoxKind::Error, texts::kLayerNotNumber, failure.section); return;
+    case Kind::LayerTooHigh: messages.Show(BoxKind::Error, texts::kLayerTooHigh, failure.section); return;
     case Kind::BackupFailed: messages.Show(BoxKind::Error, texts::kBackupNotMade); return;
   }
 }

@@ -50,6 +50,11 @@ const Bilingual kLayerNotNumber{
     u8"変更前の scenery.cfg は scenery.MV_BAK に保存されています。",
     "The \"Layer\" of the area [%s] in \"scenery.cfg\" is not a number. The process was stopped.\n"
     "\"scenery.MV_BAK\" holds \"scenery.cfg\" as it was before."};
+const Bilingual kLayerTooHigh{
+    u8"scenery.cfg のエリア [%s] の Layer が大きすぎるため、その上にエリアを追加できません。処理を中止します。\n"
+    u8"変更前の scenery.cfg は scenery.MV_BAK に保存されています。",
+    "The \"Layer\" of the area [%s] in \"scenery.cfg\" is too high to add an area above it. The process was stopped.\n"
+    "\"scenery.MV_BAK\" holds \"scenery.cfg\" as it was before."};
 const Bilingual kBackupNotMade{
     u8"scenery.cfg のバックアップ（scenery.MV_BAK）を作成できませんでした。処理を中止します。\n"
     u8"scenery.cfg は変更されていません。",

@@ -22,6 +22,7 @@ extern const Bilingual kSceneryCfgUnreadable;
 extern const Bilingual kSceneryCfgUnreadableAfterBackup;
 extern const Bilingual kSceneryCfgNotWritten;
 extern const Bilingual kLayerNotNumber;
+extern const Bilingual kLayerTooHigh;
 extern const Bilingual kBackupNotMade;
 
 }  // namespace texts

@@ -303,6 +303,23 @@ TEST_F(AreaStore, BlanksAndSignsAroundALayerAreAccepted) {
   EXPECT_EQ(LayerOf("Area.002"), "8");
 }
 
+TEST_F(AreaStore, NoLayerAboveTheLargestIntegerStopsTheAddition) {
+  const std::string cfg = kGeneral + Area("Area.001", "a", "2147483647") + Area("Area.002", "b", "-2147483648");
+  files.Put(kConfig, cfg);
+  Entries({"new"});
+  entries[0].Add = 1;
+  EXPECT_FALSE(AddAreas(&data, access));
+  EXPECT_EQ(access.failure.kind, StoreFailure::Kind::LayerTooHigh);
+  EXPECT_EQ(access.failure.section, "Area.001");
+  EXPECT_EQ(Config(), cfg);
+  // Removing the lowest moves every layer above it down, the largest included.
+  entries[0] = A_DATA{};
+  entries[0].Local = "b";
+  entries[0].Delete = 1;
+  EXPECT_TRUE(DeleteAreas(&data, true, access));
+  EXPECT_EQ(Config(), kGeneral + Area("Area.001", "a", "2147483646"));
+}
+
 TEST_F(AreaStore, MatchingAreaBeforeABadLayerIsStillSwitchedOn) {
   const std::string cfg = kGeneral + Area("Area.001", "a", "1", "FALSE") + Area("Area.002", "b", "abc");
   files.Put(kConfig, cfg);
