@@ -96,8 +96,7 @@ IFiles::ReadResult PosixFiles::Read(const std::string& path, std::string& bytes)
 
 bool PosixFiles::Replace(const std::string& path, std::string_view bytes) {
   const std::string target = Native(path);
-  // Beside the file, named like its backup, so the rename never crosses a file system.
-  const std::string temporary = target.substr(0, target.size() < 4 ? 0 : target.size() - 4) + ".MV_TMP";
+  const std::string temporary = TemporaryPathOf(target);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   // The new content is whole and on disk before it takes the old one's place.

@@ -10,6 +10,7 @@
 #include "MessageBoxes.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "WinFiles.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ void CopyInto(char (&field)[N], std::string_view text) {
   const std::size_t length = std::min(text.size(), N - 1);
   std::memcpy(field, text.data(), length);
   field[length] = '\0';
-}
-
-// True only for an existing file; a folder of that name does not count.
-bool FileExists(const char* path) {
-  const DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The installer lies beside the program, as do the text files it is given:
@@ -62,18 +57,19 @@ void RunFacilityAction(const FacilityOperation& operation, const TEdit& folderFi
   CopyInto(AfdData.OrgFile, paths.orgFile);
   CopyInto(AfdData.BakFile, paths.bakFile);
 
-  if (!FileExists(AfdData.AfdFile)) {
+  TWinFiles files;
+  if (!files.Exists(AfdData.AfdFile)) {
     ShowBox(BoxKind::Error, messages.notFound);
     return;
   }
   // The first backup keeps the facility file as it was before the tool ever
   // changed it, so it is written only while absent.
-  if (!FileExists(AfdData.OrgFile) && !CopyFileA(AfdData.AfdFile, AfdData.OrgFile, FALSE)) {
+  if (!files.Exists(AfdData.OrgFile) && !files.Copy(AfdData.AfdFile, AfdData.OrgFile)) {
     ShowBox(BoxKind::Error, messages.backupError);
     return;
   }
   // The backup of every run is a convenience: a failure does not stop the action.
-  CopyFileA(AfdData.AfdFile, AfdData.BakFile, FALSE);
+  files.Copy(AfdData.AfdFile, AfdData.BakFile);
 
   // Nothing waits for the installer; the completion box means it has started.
   if (StartInstaller(parameters))

@@ -9,6 +9,7 @@
 #include "PathText.h"
 #include "Registry.h"
 #include "TrafficTexts.h"
+#include "WinFiles.h"
 #include "toolkit/Controls.h"
 
 namespace {
@@ -29,23 +30,15 @@ std::optional<std::string> TargetPath(const TEdit& simulatorFolderField) {
   return target;
 }
 
-// Attributes of an existing file; nothing for a missing path or a folder,
-// which is no file to prompt for or to report as left behind.
-std::optional<DWORD> FileAttributes(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
-  return attributes;
-}
-
-// Asks before a read-only target is replaced or deleted. Yes leaves the file
-// with the archive flag alone, hidden and system cleared as well, so that the
-// copy or deletion that follows is not refused by any of them.
-bool MayChangeReadOnly(const std::string& target, const Bilingual& question) {
-  const auto attributes = FileAttributes(target);
-  if (!attributes || !(*attributes & FILE_ATTRIBUTE_READONLY)) return true;
+// Asks before a read-only target is replaced or deleted; a folder is no file
+// to ask about. Yes leaves the file with the archive flag alone, hidden and
+// system cleared as well, so that the copy or deletion that follows is not
+// refused by any of them.
+bool MayChangeReadOnly(TWinFiles& files, const std::string& target, const Bilingual& question) {
+  if (!files.Exists(target) || !files.IsReadOnly(target)) return true;
   if (ShowBox(BoxKind::Question, question, StandardCaption(BoxKind::Question), target) != kAnswerYes)
     return false;
-  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+  files.SetArchiveOnly(target);
   return true;
 }
 
@@ -59,11 +52,12 @@ void AddTrafficFile(const TEdit& simulatorFolderField) {
   }
   const auto target = TargetPath(simulatorFolderField);
   if (!target) return;
-  if (!MayChangeReadOnly(*target, texts::kTrafficOverwriteReadOnly)) {
+  TWinFiles files;
+  if (!MayChangeReadOnly(files, *target, texts::kTrafficOverwriteReadOnly)) {
     ShowBox(BoxKind::Warning, texts::kTrafficAddDeclined);
     return;
   }
-  if (CopyFileA(kSourceFile, target->c_str(), FALSE))
+  if (files.Copy(kSourceFile, *target))
     ShowBox(BoxKind::Completion, texts::kTrafficAdded);
   else
     ShowBox(BoxKind::Error, texts::kTrafficCopyFailed);
@@ -73,15 +67,16 @@ void RemoveTrafficFile(const TEdit& simulatorFolderField) {
   if (ShowBox(BoxKind::Question, texts::kTrafficRemoveQuestion) != kAnswerYes) return;
   const auto target = TargetPath(simulatorFolderField);
   if (!target) return;
-  if (!MayChangeReadOnly(*target, texts::kTrafficDeleteReadOnly)) {
+  TWinFiles files;
+  if (!MayChangeReadOnly(files, *target, texts::kTrafficDeleteReadOnly)) {
     ShowBox(BoxKind::Warning, texts::kTrafficRemoveDeclined);
     return;
   }
-  const bool existed = FileAttributes(*target).has_value();
+  const bool existed = files.Exists(*target);
   DeleteFileA(target->c_str());
   // Judged by the file, not by the call's result: a file already gone is
   // removed all the same, and one still there is not.
-  if (existed && FileAttributes(*target))
+  if (existed && files.Exists(*target))
     ShowBox(BoxKind::Error, texts::kTrafficDeleteFailed, StandardCaption(BoxKind::Error), *target);
   else
     ShowBox(BoxKind::Completion, texts::kTrafficRemoved);

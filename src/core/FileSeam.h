@@ -5,6 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "PathText.h"
+
+// Where Replace writes the new content before it takes the file's place:
+// beside it, named like its backup, so the move never crosses a file system
+// and the name is no longer than the backup's.
+inline std::string TemporaryPathOf(std::string_view path) { return SwapExtension(path, ".MV_TMP"); }
+
 class IFiles {
  public:
   enum class ReadResult { Ok, NotFound, Failed };
@@ -22,7 +29,8 @@ class IFiles {
   // The whole file, byte for byte.
   virtual ReadResult Read(const std::string& path, std::string& bytes) = 0;
   // Puts new content in place in one step: the file is afterwards either as it
-  // was or holds exactly these bytes, whatever happens meanwhile.
+  // was or holds exactly these bytes, whatever happens meanwhile. The content
+  // is written to TemporaryPathOf(path) first.
   virtual bool Replace(const std::string& path, std::string_view bytes) = 0;
   // Whether a search pattern such as "folder\*.bgl" matches at least one file.
   virtual bool AnyMatch(const std::string& pattern) = 0;

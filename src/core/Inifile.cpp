@@ -7,6 +7,7 @@
 
 #include "AsciiCase.h"
 #include "MemIniFile.h"
+#include "PathText.h"
 #include "SceneryTexts.h"
 
 namespace {
@@ -165,7 +166,7 @@ bool RemoveArea(MemIniFile& store, const A_DATA& entry) {
 }  // namespace
 
 std::string BackupPathOf(const std::string& path) {
-  return path.substr(0, path.size() < 4 ? 0 : path.size() - 4) + ".MV_BAK";
+  return SwapExtension(path, ".MV_BAK");
 }
 
 bool CheckRegistered(S_DATA* data, TStoreAccess& access) {

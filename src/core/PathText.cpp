@@ -21,6 +21,12 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   return path;
 }
 
+std::string SwapExtension(std::string_view path, std::string_view ending) {
+  std::string swapped(path.substr(0, path.size() < 4 ? 0 : path.size() - 4));
+  swapped.append(ending);
+  return swapped;
+}
+
 void TrimPathSeparators(std::string& text) { StripTrailingBackslashes(text); }
 
 std::string FolderOfModulePath(std::string_view modulePath) {

@@ -16,6 +16,10 @@ inline bool FitsInPath(std::string_view path) { return path.size() < kMaxPath; }
 // "folder\name", the "%s\%s" join of a folder text and a relative part.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
+// The path less its last four characters (a dot and a three-letter
+// extension), then `ending`: "C:\FS9\scenery.cfg" -> "C:\FS9\scenery.MV_BAK".
+std::string SwapExtension(std::string_view path, std::string_view ending);
+
 // Copy of a folder text without its trailing backslashes; a text of three
 // characters or fewer (a drive root such as "C:\") is kept as it is.
 std::string CopyPathTrim(std::string_view source);

@@ -53,10 +53,6 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-std::string TemporaryPathOf(const std::string& path) {
-  return path.substr(0, path.size() < 4 ? 0 : path.size() - 4) + ".MV_TMP";
-}
-
 bool TWinFiles::Exists(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -13,7 +13,3 @@ class TWinFiles : public IFiles {
   bool Replace(const std::string& path, std::string_view bytes) override;
   bool AnyMatch(const std::string& pattern) override;
 };
-
-// The name the new content is written under before it replaces the file: the
-// path less its last four characters, then ".MV_TMP" (as long as the backup's).
-std::string TemporaryPathOf(const std::string& path);
