@@ -17,7 +17,6 @@ class MemoryFiles : public IFiles {
   struct File {
     std::string bytes;
     bool readOnly = false;
-    bool hidden = false;
   };
 
   void Put(const std::string& path, std::string bytes, bool readOnly = false) {
@@ -53,7 +52,7 @@ class MemoryFiles : public IFiles {
     calls.push_back("SetArchiveOnly " + path);
     if (!Has(path)) return false;
     auto& file = files_[Key(path)];
-    file.readOnly = file.hidden = false;
+    file.readOnly = false;
     return true;
   }
   bool Copy(const std::string& from, const std::string& to) override {

@@ -4,8 +4,10 @@
 
 namespace ui {
 
+std::wstring ExtendedPath(const std::wstring& path) { return L"\\\\?\\" + path; }
+
 std::optional<std::string> ReadBytes(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE file = CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   std::string bytes;
@@ -19,12 +21,13 @@ std::optional<std::string> ReadBytes(const std::wstring& path) {
 void MakeFolders(const std::wstring& folder) {
   const auto cut = folder.find_last_of(L"\\/");
   if (cut != std::wstring::npos && cut > 2) MakeFolders(folder.substr(0, cut));
-  CreateDirectoryW(folder.c_str(), nullptr);
+  CreateDirectoryW(ExtendedPath(folder).c_str(), nullptr);
+  if (!IsFolder(folder)) throw std::runtime_error("cannot make a test folder, error " + std::to_string(GetLastError()));
 }
 
 void WriteBytes(const std::wstring& path, const std::string& bytes) {
   MakeFolders(path.substr(0, path.find_last_of(L"\\/")));
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(ExtendedPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create a test file, error " + std::to_string(GetLastError()));
   DWORD written = 0;
   const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -37,16 +40,21 @@ bool IsFile(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-DWORD AttributesOf(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+DWORD AttributesOf(const std::wstring& path) { return GetFileAttributesW(ExtendedPath(path).c_str()); }
 
 FILETIME LastWriteOf(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+  GetFileAttributesExW(ExtendedPath(path).c_str(), GetFileExInfoStandard, &data);
   return data.ftLastWriteTime;
 }
 
 void SetLastWrite(const std::wstring& path, FILETIME time) {
-  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  HANDLE file = CreateFileW(ExtendedPath(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open a test file for its time");
   SetFileTime(file, nullptr, nullptr, &time);
@@ -55,7 +63,7 @@ void SetLastWrite(const std::wstring& path, FILETIME time) {
 
 std::size_t EntriesIn(const std::wstring& folder) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  HANDLE search = FindFirstFileW(ExtendedPath(folder + L"\\*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
   std::size_t count = 0;
   do {

@@ -1,6 +1,7 @@
 #pragma once
 // Files as a test sets them up and checks them afterwards: whole contents as
-// bytes, attributes, times.
+// bytes, attributes, times. Every path goes through the \\?\ form, so that
+// setup and checks also reach paths longer than the programs may use.
 #include <windows.h>
 
 #include <optional>
@@ -8,13 +9,17 @@
 
 namespace ui {
 
+// The \\?\ form of a full path.
+std::wstring ExtendedPath(const std::wstring& path);
+
 // The file's bytes; nullopt when it cannot be opened (missing, a folder...).
 std::optional<std::string> ReadBytes(const std::wstring& path);
 // Creates or overwrites the file; throws when that fails. Missing folders are made.
 void WriteBytes(const std::wstring& path, const std::string& bytes);
-// Makes a folder and every missing folder above it.
+// Makes a folder and every missing folder above it; throws when it is not there afterwards.
 void MakeFolders(const std::wstring& folder);
 bool IsFile(const std::wstring& path);
+bool IsFolder(const std::wstring& path);
 // INVALID_FILE_ATTRIBUTES when missing.
 DWORD AttributesOf(const std::wstring& path);
 // Last-write time, to tell "not rewritten" from "rewritten with the same bytes".

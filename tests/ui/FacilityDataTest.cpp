@@ -3,9 +3,9 @@
 // (a stub that records how it was started) and every box they can end in.
 #include <optional>
 #include <sstream>
-#include <stdexcept>
 
 #include "CheckListDriver.h"
+#include "DiskFiles.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -14,48 +14,6 @@ namespace {
 const char kOriginal[] = "facility data as the simulator shipped it";
 
 int ActionButton(FacilityAction action) { return action == FacilityAction::Register ? IdAction3 : IdAction4; }
-
-bool FileExists(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool FolderExists(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Makes a folder and the folders above it.
-void MakeFolders(const std::wstring& path) {
-  for (size_t cut = path.find(L'\\', 3); cut != std::wstring::npos; cut = path.find(L'\\', cut + 1))
-    CreateDirectoryW(path.substr(0, cut).c_str(), nullptr);
-  CreateDirectoryW(path.c_str(), nullptr);
-  if (!FolderExists(path)) throw std::runtime_error("cannot make the folder " + Utf8(path));
-}
-
-void WriteText(const std::wstring& path, const std::string& content) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD written = 0;
-  const bool ok = file != INVALID_HANDLE_VALUE &&
-                  WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-                  written == content.size();
-  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  if (!ok) throw std::runtime_error("cannot write " + Utf8(path));
-}
-
-// The whole content of a file; nullopt when there is no such file.
-std::optional<std::string> ReadText(const std::wstring& path) {
-  if (!FileExists(path)) return std::nullopt;
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::string content;
-  char chunk[4096];
-  DWORD got = 0;
-  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) content.append(chunk, got);
-  CloseHandle(file);
-  return content;
-}
 
 // One start of the stub installer, as it recorded it.
 struct InstallerRun {
@@ -66,7 +24,7 @@ struct InstallerRun {
 // The records of the stub's log; only whole records count.
 std::vector<InstallerRun> InstallerRuns(const std::wstring& log) {
   std::vector<InstallerRun> runs;
-  std::istringstream lines(ReadText(log).value_or(""));
+  std::istringstream lines(ReadBytes(log).value_or(""));
   InstallerRun run;
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -95,12 +53,12 @@ class FacilityTest : public UiTest {
     const std::wstring& program = sandbox.ProgramFolder();
     for (const wchar_t* folder : {L"\\New", L"\\Org"}) {
       MakeFolders(program + folder);
-      WriteText(program + folder + L"\\AFCAD1_RJCC.TXT", "text file of the vendor's");
+      WriteBytes(program + folder + L"\\AFCAD1_RJCC.TXT", "text file of the vendor's");
     }
     ASSERT_FALSE(StubInstallerPath().empty()) << "the stub installer's path was not given (--installer=PATH)";
     ASSERT_TRUE(CopyFileW(StubInstallerPath().c_str(), Installer().c_str(), FALSE)) << "cannot copy the stub";
     MakeFolders(SceneryFolder());
-    WriteText(AfdFile(), kOriginal);
+    WriteBytes(AfdFile(), kOriginal);
   }
 
   void Start() {
@@ -179,7 +137,7 @@ class FacilityTest : public UiTest {
 
   // The installer was not started: no record appears, even a little later.
   void ExpectNoInstallerRun() {
-    EXPECT_TRUE(NeverWithin([&] { return FileExists(InstallerLog()); }, 700ms)) << "the installer was started";
+    EXPECT_TRUE(NeverWithin([&] { return IsFile(InstallerLog()); }, 700ms)) << "the installer was started";
   }
 
   Language language = Language::English;
@@ -242,8 +200,8 @@ TEST_P(FacilityOutcome, BoxesFilesAndInstaller) {
   }
   ExpectIdle();
 
-  EXPECT_EQ(ReadText(OrgFile()), c.orgWritten ? std::optional<std::string>(kOriginal) : std::nullopt);
-  EXPECT_EQ(ReadText(BakFile()), c.bakWritten ? std::optional<std::string>(kOriginal) : std::nullopt);
+  EXPECT_EQ(ReadBytes(OrgFile()), c.orgWritten ? std::optional<std::string>(kOriginal) : std::nullopt);
+  EXPECT_EQ(ReadBytes(BakFile()), c.bakWritten ? std::optional<std::string>(kOriginal) : std::nullopt);
   if (c.installerStarted) {
     const auto runs = WaitForInstallerRuns(1);
     ASSERT_EQ(runs.size(), 1u) << "the installer did not record one start";
@@ -254,8 +212,8 @@ TEST_P(FacilityOutcome, BoxesFilesAndInstaller) {
     ExpectNoInstallerRun();
   }
   // The tool only ever copies the facility file.
-  if (FileExists(AfdFile())) {
-    EXPECT_EQ(ReadText(AfdFile()), std::optional<std::string>(kOriginal));
+  if (IsFile(AfdFile())) {
+    EXPECT_EQ(ReadBytes(AfdFile()), std::optional<std::string>(kOriginal));
   }
 }
 
@@ -283,18 +241,18 @@ TEST_P(FacilityBackups, FirstBackupIsKeptAndEveryRunBackupIsOverwritten) {
   ASSERT_NO_FATAL_FAILURE(AnswerQuestion(action, IDYES));
   ASSERT_NO_FATAL_FAILURE(ExpectBox(action, FacilityMessage::Completion));
   ExpectIdle();
-  EXPECT_EQ(ReadText(OrgFile()), std::optional<std::string>(kOriginal));
-  EXPECT_EQ(ReadText(BakFile()), std::optional<std::string>(kOriginal));
+  EXPECT_EQ(ReadBytes(OrgFile()), std::optional<std::string>(kOriginal));
+  EXPECT_EQ(ReadBytes(BakFile()), std::optional<std::string>(kOriginal));
   ASSERT_EQ(WaitForInstallerRuns(1).size(), 1u);
 
   // What the installer would have made of the file, then a second run.
-  WriteText(AfdFile(), "facility data after the first run");
+  WriteBytes(AfdFile(), "facility data after the first run");
   ASSERT_NO_FATAL_FAILURE(Choose(action, "1000000001"));
   ASSERT_NO_FATAL_FAILURE(AnswerQuestion(action, IDYES));
   ASSERT_NO_FATAL_FAILURE(ExpectBox(action, FacilityMessage::Completion));
   ExpectIdle();
-  EXPECT_EQ(ReadText(OrgFile()), std::optional<std::string>(kOriginal));
-  EXPECT_EQ(ReadText(BakFile()), std::optional<std::string>("facility data after the first run"));
+  EXPECT_EQ(ReadBytes(OrgFile()), std::optional<std::string>(kOriginal));
+  EXPECT_EQ(ReadBytes(BakFile()), std::optional<std::string>("facility data after the first run"));
   const auto runs = WaitForInstallerRuns(2);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[1].args, action == FacilityAction::Register ? "New\\AFCAD1_RJGG.TXT New\\AFCAD1_RJFS.TXT"
@@ -391,7 +349,7 @@ TEST_P(FacilityFolderLimit, TooLongForTheBackupsIsRefusedBeforeAnythingHappens) 
   folder += std::wstring(c.folderLength - folder.size(), L'f');
   const std::wstring scenery = folder + L"\\Scenedb\\AFDFILES\\scenery";
   MakeFolders(scenery);
-  WriteText(scenery + L"\\japanafd.bgl", kOriginal);
+  WriteBytes(scenery + L"\\japanafd.bgl", kOriginal);
   ASSERT_NO_FATAL_FAILURE(Start());
   HWND field = Control(main, IdEditFolder);
   DWORD_PTR unused;
@@ -414,8 +372,8 @@ TEST_P(FacilityFolderLimit, TooLongForTheBackupsIsRefusedBeforeAnythingHappens) 
   }
   ExpectIdle();
   const auto backup = c.refused ? std::nullopt : std::optional<std::string>(kOriginal);
-  EXPECT_EQ(ReadText(scenery + L"\\japanafd.MV_ORG"), backup);
-  EXPECT_EQ(ReadText(scenery + L"\\japanafd.MV_BAK"), backup);
+  EXPECT_EQ(ReadBytes(scenery + L"\\japanafd.MV_ORG"), backup);
+  EXPECT_EQ(ReadBytes(scenery + L"\\japanafd.MV_BAK"), backup);
   if (c.refused) {
     ExpectNoInstallerRun();
   } else {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DiskFiles.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -94,51 +95,6 @@ struct Step {
   int answer;
 };
 
-// ---------------------------------------------------------------------------
-// Files. Every path goes through the \\?\ form, so that the setup and the
-// checks also reach paths longer than the program may use.
-
-std::wstring Long(const std::wstring& path) { return L"\\\\?\\" + path; }
-
-DWORD AttributesOf(const std::wstring& path) { return GetFileAttributesW(Long(path).c_str()); }
-
-bool IsFolder(const std::wstring& path) {
-  const DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Creates the folder and any of its parents that are missing.
-void MakeFolders(const std::wstring& folder) {
-  for (auto slash = folder.find(L'\\', 3); slash != std::wstring::npos;
-       slash = folder.find(L'\\', slash + 1))
-    CreateDirectoryW(Long(folder.substr(0, slash)).c_str(), nullptr);
-  CreateDirectoryW(Long(folder).c_str(), nullptr);
-  ASSERT_TRUE(IsFolder(folder)) << "cannot create " << Utf8(folder);
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE file = CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE) << "cannot write " << Utf8(path);
-  DWORD written = 0;
-  const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-  ASSERT_TRUE(ok && written == bytes.size());
-}
-
-// The file's whole content; nothing when it cannot be read as a file.
-std::optional<std::string> ReadBytes(const std::wstring& path) {
-  HANDLE file = CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(file);
-  return bytes;
-}
-
 // The old target is longer than the new file: an overwrite must not leave its tail.
 const std::string kOldTarget = "old traffic file, an earlier and longer edition";
 const std::string kSource = std::string("new traffic\0file", 16);
@@ -148,7 +104,7 @@ const std::string kSource = std::string("new traffic\0file", 16);
 class HeldOpen {
  public:
   HeldOpen(const std::wstring& path, DWORD shareMode)
-      : handle_(CreateFileW(Long(path).c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING, 0,
+      : handle_(CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING, 0,
                             nullptr)) {}
   ~HeldOpen() {
     if (IsOpen()) CloseHandle(handle_);
@@ -327,7 +283,7 @@ class TrafficFile : public TrafficFileTest,
       case Target::Writable: ASSERT_NO_FATAL_FAILURE(WriteBytes(target, kOldTarget)); break;
       case Target::HiddenReadOnly:
         ASSERT_NO_FATAL_FAILURE(WriteBytes(target, kOldTarget));
-        ASSERT_TRUE(SetFileAttributesW(Long(target).c_str(),
+        ASSERT_TRUE(SetFileAttributesW(ExtendedPath(target).c_str(),
                                        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
         ASSERT_EQ(AttributesOf(target) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),
                   DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY})
