@@ -79,11 +79,7 @@ bool PosixFiles::SetArchiveOnly(const std::string& path) {
 
 bool PosixFiles::Copy(const std::string& from, const std::string& to) {
   std::string bytes;
-  if (Read(from, bytes) != ReadResult::Ok) return false;
-  const int fd = ::open(Native(to).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes);
-  return ::close(fd) == 0 && written;
+  return Read(from, bytes) == ReadResult::Ok && Replace(to, bytes);
 }
 
 IFiles::ReadResult PosixFiles::Read(const std::string& path, std::string& bytes) {
@@ -130,4 +126,8 @@ bool PosixFiles::AnyMatch(const std::string& pattern) {
   }
   ::closedir(dir);
   return found;
+}
+
+bool PosixFiles::Remove(const std::string& path) {
+  return ::unlink(Native(path).c_str()) == 0 || errno == ENOENT;
 }

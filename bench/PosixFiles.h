@@ -1,8 +1,8 @@
 #pragma once
 // The core's file seam over POSIX calls, so that the benchmarks time the
 // operations against real files on disk. Each call does what the Windows
-// side's call does: a whole-file read, a plain copy for the backup, and a
-// crash-safe replace (a temporary file in the same folder, every byte
+// side's call does: a whole-file read, a copy that is a read and a replace,
+// and a crash-safe replace (a temporary file in the same folder, every byte
 // checked, flushed, renamed over the original, the folder flushed too).
 //
 // The core composes Windows paths; backslashes are taken as separators.
@@ -20,6 +20,7 @@ class PosixFiles : public IFiles {
   ReadResult Read(const std::string& path, std::string& bytes) override;
   bool Replace(const std::string& path, std::string_view bytes) override;
   bool AnyMatch(const std::string& pattern) override;
+  bool Remove(const std::string& path) override;
 
   // The path as the file system takes it.
   static std::string Native(std::string_view path);

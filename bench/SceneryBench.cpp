@@ -50,7 +50,7 @@ const char* NameOf(Operation op) { return op == Operation::Register ? "RegisterS
 // The file calls an operation makes.
 
 struct Call {
-  enum Verb { Exists, IsReadOnly, SetArchiveOnly, Copy, Read, Replace, AnyMatch };
+  enum Verb { Exists, IsReadOnly, SetArchiveOnly, Copy, Read, Replace, AnyMatch, Remove };
   Call(Verb verb, std::string path, std::string to = {}, std::size_t bytes = 0)
       : verb(verb), path(std::move(path)), to(std::move(to)), bytes(bytes) {}
   Verb verb;
@@ -86,6 +86,7 @@ class RecordingFiles : public IFiles {
     return Note({Call::Replace, path, {}, bytes.size()}, disk_.Replace(path, bytes));
   }
   bool AnyMatch(const std::string& pattern) override { return Note({Call::AnyMatch, pattern}, disk_.AnyMatch(pattern)); }
+  bool Remove(const std::string& path) override { return Note({Call::Remove, path}, disk_.Remove(path)); }
 
  private:
   bool Note(Call call, bool result) {
@@ -214,6 +215,7 @@ class Scenario {
         case Call::Read: ok = disk_.Read(call.path, bytes) == IFiles::ReadResult::Ok && bytes.size() == call.bytes && ok; break;
         case Call::Replace: ok = disk_.Replace(call.path, std::string_view(filler_).substr(0, call.bytes)) && ok; break;
         case Call::AnyMatch: disk_.AnyMatch(call.path); break;
+        case Call::Remove: disk_.Remove(call.path); break;
       }
     }
     return ok;

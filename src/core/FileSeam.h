@@ -34,4 +34,6 @@ class IFiles {
   virtual bool Replace(const std::string& path, std::string_view bytes) = 0;
   // Whether a search pattern such as "folder\*.bgl" matches at least one file.
   virtual bool AnyMatch(const std::string& pattern) = 0;
+  // Deletes a file; true when it is gone afterwards (also when it never was).
+  virtual bool Remove(const std::string& path) = 0;
 };

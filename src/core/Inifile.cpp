@@ -82,11 +82,14 @@ int LayerOf(const MemIniFile& store, const std::string& section) {
   return *layer;
 }
 
+// The file was there when the operation began: gone now, it is being moved
+// or replaced by someone else, and an empty store written back in its place
+// would lose every area the user has.
 MemIniFile Load(TStoreAccess& access, const std::string& path) {
   std::string bytes;
   switch (access.files.Read(path, bytes)) {
     case IFiles::ReadResult::Ok: return MemIniFile(bytes);
-    case IFiles::ReadResult::NotFound: return MemIniFile();
+    case IFiles::ReadResult::NotFound: throw StoreError{Kind::Missing, {}};
     case IFiles::ReadResult::Failed: break;
   }
   throw StoreError{Kind::ReadFailed, {}};

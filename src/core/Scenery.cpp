@@ -6,6 +6,7 @@
 #include "Inifile.h"
 #include "PathText.h"
 #include "SceneryTexts.h"
+#include "StagedFiles.h"
 
 namespace {
 
@@ -70,26 +71,33 @@ bool CanStart(const OperationPaths& paths, TSceneryMachine& machine) {
     machine.messages.Show(BoxKind::Error, texts::kSceneryCfgMissing, texts::kSceneryCfgMissingCaption, {});
     return false;
   }
+  // A run killed while writing may have left its temporary file; it is ours
+  // and half-written, so it goes before anything else is done.
+  machine.files.Remove(TemporaryPathOf(paths.configFile));
   return true;
 }
 
 // Tells the user why the store stopped. A refused read-only prompt needs no word.
-void ReportStop(const StoreFailure& failure, bool backupMade, IMessages& messages) {
+void ReportStop(const StoreFailure& failure, IMessages& messages) {
   using Kind = StoreFailure::Kind;
   switch (failure.kind) {
     case Kind::None: return;
     case Kind::Missing:
       messages.Show(BoxKind::Error, texts::kSceneryCfgMissing, texts::kSceneryCfgMissingCaption, {});
       return;
-    case Kind::ReadFailed:
-      messages.Show(BoxKind::Error,
-                    backupMade ? texts::kSceneryCfgUnreadableAfterBackup : texts::kSceneryCfgUnreadable);
-      return;
+    case Kind::ReadFailed: messages.Show(BoxKind::Error, texts::kSceneryCfgUnreadable); return;
     case Kind::WriteFailed: messages.Show(BoxKind::Error, texts::kSceneryCfgNotWritten); return;
     case Kind::BadLayer: messages.Show(BoxKind::Error, texts::kLayerNotNumber, failure.section); return;
     case Kind::LayerTooHigh: messages.Show(BoxKind::Error, texts::kLayerTooHigh, failure.section); return;
     case Kind::BackupFailed: messages.Show(BoxKind::Error, texts::kBackupNotMade); return;
   }
+}
+
+// Puts the store's changes in place, all in one step.
+bool CommitChanges(StagedFiles& staged, IMessages& messages) {
+  if (staged.Commit()) return true;
+  messages.Show(BoxKind::Error, texts::kSceneryCfgNotWritten);
+  return false;
 }
 
 void PrepareBatch(const TSceneryEdition& edition, const OperationPaths& paths) {
@@ -136,9 +144,10 @@ bool RegisterScenery(const TSceneryEdition& edition, TSceneryMachine& machine, c
   }
 
   PrepareBatch(edition, paths);
-  TStoreAccess store{machine.files, machine.messages};
+  StagedFiles staged(machine.files);
+  TStoreAccess store{staged, machine.messages};
   if (!CheckRegistered(edition.batch, store)) {
-    ReportStop(store.failure, false, machine.messages);
+    ReportStop(store.failure, machine.messages);
     return false;
   }
   for (int row = 0; row < edition.rows; ++row) {
@@ -149,10 +158,10 @@ bool RegisterScenery(const TSceneryEdition& edition, TSceneryMachine& machine, c
   }
   // Removals come first, behind a fresh backup; then the additions.
   if (!DeleteAreas(edition.batch, true, store) || !AddAreas(edition.batch, store)) {
-    ReportStop(store.failure, true, machine.messages);
+    ReportStop(store.failure, machine.messages);
     return false;
   }
-  return true;
+  return CommitChanges(staged, machine.messages);
 }
 
 bool DeleteScenery(const TSceneryEdition& edition, TSceneryMachine& machine, const TSceneryFolders& folders) {
@@ -164,18 +173,19 @@ bool DeleteScenery(const TSceneryEdition& edition, TSceneryMachine& machine, con
         LocalOf(edition.catalog[row], paths.rowFolders[row], paths, folders.addonPath, machine);
 
   PrepareBatch(edition, paths);
-  TStoreAccess store{machine.files, machine.messages};
+  StagedFiles staged(machine.files);
+  TStoreAccess store{staged, machine.messages};
   if (!CheckRegistered(edition.batch, store)) {
-    ReportStop(store.failure, false, machine.messages);
+    ReportStop(store.failure, machine.messages);
     return false;
   }
   for (int row = 0; row < edition.rows; ++row) edition.entries[row].Delete = edition.entries[row].Registered;
   AskKeepQuestions(edition, paths, machine);
   if (!DeleteAreas(edition.batch, true, store)) {
-    ReportStop(store.failure, true, machine.messages);
+    ReportStop(store.failure, machine.messages);
     return false;
   }
-  return true;
+  return CommitChanges(staged, machine.messages);
 }
 
 void CopyNewSceneryCfg(IFiles& files, std::string_view simulatorField) {

@@ -35,26 +35,21 @@ const Bilingual kReadOnlyUpdate{u8"読み取り専用ファイルです。上書
 
 const Bilingual kSceneryCfgUnreadable{u8"scenery.cfg を読み込めませんでした。\n処理を中止します。",
                                       "\"scenery.cfg\" could not be read.\nThe process will be stopped."};
-const Bilingual kSceneryCfgUnreadableAfterBackup{
-    u8"scenery.cfg を読み込めませんでした。処理を中止します。\n"
-    u8"変更前の scenery.cfg は scenery.MV_BAK に保存されています。",
-    "\"scenery.cfg\" could not be read. The process was stopped.\n"
-    "\"scenery.MV_BAK\" holds \"scenery.cfg\" as it was before."};
 const Bilingual kSceneryCfgNotWritten{
     u8"scenery.cfg に書き込めませんでした。処理を中止します。\n"
-    u8"変更前の scenery.cfg は scenery.MV_BAK に保存されています。",
+    u8"scenery.cfg は変更されていません。",
     "\"scenery.cfg\" could not be written. The process was stopped.\n"
-    "\"scenery.MV_BAK\" holds \"scenery.cfg\" as it was before."};
+    "\"scenery.cfg\" was not changed."};
 const Bilingual kLayerNotNumber{
     u8"scenery.cfg のエリア [%s] の Layer が数値ではありません。処理を中止します。\n"
-    u8"変更前の scenery.cfg は scenery.MV_BAK に保存されています。",
+    u8"scenery.cfg は変更されていません。",
     "The \"Layer\" of the area [%s] in \"scenery.cfg\" is not a number. The process was stopped.\n"
-    "\"scenery.MV_BAK\" holds \"scenery.cfg\" as it was before."};
+    "\"scenery.cfg\" was not changed."};
 const Bilingual kLayerTooHigh{
     u8"scenery.cfg のエリア [%s] の Layer が大きすぎるため、その上にエリアを追加できません。処理を中止します。\n"
-    u8"変更前の scenery.cfg は scenery.MV_BAK に保存されています。",
+    u8"scenery.cfg は変更されていません。",
     "The \"Layer\" of the area [%s] in \"scenery.cfg\" is too high to add an area above it. The process was stopped.\n"
-    "\"scenery.MV_BAK\" holds \"scenery.cfg\" as it was before."};
+    "\"scenery.cfg\" was not changed."};
 const Bilingual kBackupNotMade{
     u8"scenery.cfg のバックアップ（scenery.MV_BAK）を作成できませんでした。処理を中止します。\n"
     u8"scenery.cfg は変更されていません。",

@@ -19,7 +19,6 @@ extern const Bilingual kReadOnlyUpdate;
 
 // When the store had to stop. "%s" in kLayerNotNumber is the area's section name.
 extern const Bilingual kSceneryCfgUnreadable;
-extern const Bilingual kSceneryCfgUnreadableAfterBackup;
 extern const Bilingual kSceneryCfgNotWritten;
 extern const Bilingual kLayerNotNumber;
 extern const Bilingual kLayerTooHigh;

@@ -68,7 +68,10 @@ bool TWinFiles::SetArchiveOnly(const std::string& path) {
 }
 
 bool TWinFiles::Copy(const std::string& from, const std::string& to) {
-  return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+  // A read and a crash-safe replace rather than CopyFileA, which writes the
+  // target in place: a backup cut short would no longer be a backup.
+  std::string bytes;
+  return Read(from, bytes) == ReadResult::Ok && Replace(to, bytes);
 }
 
 IFiles::ReadResult TWinFiles::Read(const std::string& path, std::string& bytes) {
@@ -116,6 +119,12 @@ bool TWinFiles::Replace(const std::string& path, std::string_view bytes) {
     return false;
   }
   return true;
+}
+
+bool TWinFiles::Remove(const std::string& path) {
+  if (DeleteFileA(path.c_str())) return true;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 bool TWinFiles::AnyMatch(const std::string& pattern) {

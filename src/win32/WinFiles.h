@@ -12,4 +12,5 @@ class TWinFiles : public IFiles {
   ReadResult Read(const std::string& path, std::string& bytes) override;
   bool Replace(const std::string& path, std::string_view bytes) override;
   bool AnyMatch(const std::string& pattern) override;
+  bool Remove(const std::string& path) override;
 };

@@ -72,6 +72,12 @@ class MemoryFiles : public IFiles {
     calls.push_back("Replace " + path);
     if (failReplace || folders_.count(Key(path)) || (Has(path) && At(path).readOnly)) return false;
     files_[Key(path)].bytes = std::string(bytes);
+    files_.erase(Key(TemporaryPathOf(path)));  // the new content came from there
+    return true;
+  }
+  bool Remove(const std::string& path) override {
+    calls.push_back("Remove " + path);
+    files_.erase(Key(path));
     return true;
   }
   // Only "folder\*.ext" patterns, which is all the tool forms.

@@ -1,0 +1,36 @@
+#pragma once
+// One operation's writes, held back until the operation has run to its end.
+//
+// The area store rewrites scenery.cfg once per area it removes or adds, and
+// each step reads what the one before wrote. Through this the steps read and
+// write in memory, and Commit puts the final content on disk in one step: a
+// failure or a kill at any point leaves the file either as it was or as the
+// whole operation meant it to be, never half-way.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "FileSeam.h"
+
+class StagedFiles : public IFiles {
+ public:
+  explicit StagedFiles(IFiles& disk) : disk_(disk) {}
+
+  bool Exists(const std::string& path) override;
+  bool IsReadOnly(const std::string& path) override { return disk_.IsReadOnly(path); }
+  bool SetArchiveOnly(const std::string& path) override { return disk_.SetArchiveOnly(path); }
+  // Copies what is on disk; backups are taken before anything is staged.
+  bool Copy(const std::string& from, const std::string& to) override { return disk_.Copy(from, to); }
+  ReadResult Read(const std::string& path, std::string& bytes) override;
+  // Held in memory until Commit.
+  bool Replace(const std::string& path, std::string_view bytes) override;
+  bool AnyMatch(const std::string& pattern) override { return disk_.AnyMatch(pattern); }
+  bool Remove(const std::string& path) override { return disk_.Remove(path); }
+
+  // Puts every staged content in place; false when one could not be.
+  bool Commit();
+
+ private:
+  IFiles& disk_;
+  std::map<std::string, std::string> staged_;
+};
