@@ -7,11 +7,6 @@
 
 #include "PathText.h"
 
-// Where Replace writes the new content before it takes the file's place:
-// beside it, named like its backup, so the move never crosses a file system
-// and the name is no longer than the backup's.
-inline std::string TemporaryPathOf(std::string_view path) { return SwapExtension(path, ".MV_TMP"); }
-
 class IFiles {
  public:
   enum class ReadResult { Ok, NotFound, Failed };

@@ -34,3 +34,11 @@ std::string FolderOfModulePath(std::string_view modulePath) {
   if (cut == std::string_view::npos) return std::string(modulePath);
   return std::string(modulePath.substr(0, cut));
 }
+
+std::string TemporaryPathOf(std::string_view path) {
+  std::string temporary(path);
+  const auto dot = temporary.rfind('.');
+  if (dot == std::string::npos || temporary.find(kBackslash, dot) != std::string::npos) return temporary + "~";
+  for (auto i = dot + 1; i < temporary.size(); ++i) temporary[i] = '~';
+  return temporary;
+}

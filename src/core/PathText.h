@@ -20,6 +20,13 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 // extension), then `ending`: "C:\FS9\scenery.cfg" -> "C:\FS9\scenery.MV_BAK".
 std::string SwapExtension(std::string_view path, std::string_view ending);
 
+// Where Replace writes the new content before it takes the file's place:
+// beside it, so the move never crosses a file system, and exactly as long, so
+// it fits wherever the file's own path fits: the extension becomes tildes
+// ("scenery.cfg" -> "scenery.~~~"). Every file the tool writes has an
+// extension, and a dot is never the second byte of a double-byte character.
+std::string TemporaryPathOf(std::string_view path);
+
 // Copy of a folder text without its trailing backslashes; a text of three
 // characters or fewer (a drive root such as "C:\") is kept as it is.
 std::string CopyPathTrim(std::string_view source);

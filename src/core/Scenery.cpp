@@ -71,9 +71,10 @@ bool CanStart(const OperationPaths& paths, TSceneryMachine& machine) {
     machine.messages.Show(BoxKind::Error, texts::kSceneryCfgMissing, texts::kSceneryCfgMissingCaption, {});
     return false;
   }
-  // A run killed while writing may have left its temporary file; it is ours
-  // and half-written, so it goes before anything else is done.
+  // A run killed while writing may have left its temporary files; they are
+  // ours and may be half-written, so they go before anything else is done.
   machine.files.Remove(TemporaryPathOf(paths.configFile));
+  machine.files.Remove(TemporaryPathOf(BackupPathOf(paths.configFile)));
   return true;
 }
 

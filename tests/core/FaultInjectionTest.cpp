@@ -53,7 +53,7 @@ class FaultyFiles : public MemoryFiles {
 
 const std::string kConfig = "C:\\FS9\\scenery.cfg";
 const std::string kBackup = "C:\\FS9\\scenery.MV_BAK";
-const std::string kTemporary = "C:\\FS9\\scenery.MV_TMP";
+const std::string kTemporary = "C:\\FS9\\scenery.~~~";
 const std::string kAddon = "D:\\Harvo4";
 const std::string kOlderBackup = "[General]\r\nTitle=an older state\r\n";
 

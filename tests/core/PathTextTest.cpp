@@ -118,4 +118,18 @@ TEST(PathJoin, PutsOneBackslashBetween) {
   EXPECT_EQ(JoinPath("", "scenery.cfg"), "\\scenery.cfg");
 }
 
+TEST(TemporaryPath, SitsBesideTheFileAndIsExactlyAsLong) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\FS9\\scenery.cfg", "C:\\FS9\\scenery.~~~"},
+      {"C:\\FS9\\scenery.MV_BAK", "C:\\FS9\\scenery.~~~~~~"},
+      {"C:\\FS9\\Scenedb\\AFDFILES\\scenery\\japanafd.MV_ORG", "C:\\FS9\\Scenedb\\AFDFILES\\scenery\\japanafd.~~~~~~"},
+      // Only the name's own dot counts, never one in a folder's name.
+      {"C:\\FS9.1\\World\\traffic", "C:\\FS9.1\\World\\traffic~"},
+  };
+  for (const auto& [path, temporary] : cases) {
+    EXPECT_EQ(TemporaryPathOf(path), temporary);
+    EXPECT_NE(TemporaryPathOf(path), path);
+  }
+}
+
 }  // namespace

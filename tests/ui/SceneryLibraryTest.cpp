@@ -190,7 +190,7 @@ TEST_P(SceneryRegistration, FirstRegistrationAppendsEveryRowAfterABackup) {
     EXPECT_EQ(ReadBytes(NewSceneryCfg()), RegisteredLibrary()) << "NewScenery.CFG follows scenery.cfg";
   else
     EXPECT_FALSE(IsFile(NewSceneryCfg())) << "the FS2002 edition has no NewScenery.CFG";
-  EXPECT_FALSE(IsFile(InSimulator(L"scenery.MV_TMP"))) << "no temporary file may stay behind";
+  EXPECT_FALSE(IsFile(InSimulator(L"scenery.~~~"))) << "no temporary file may stay behind";
 }
 
 TEST_P(SceneryRegistration, SecondRegistrationBacksUpAgainWithoutRewriting) {
@@ -328,7 +328,7 @@ TEST_P(SceneryLibrary, LayerThatIsNoNumberIsReportedNotCompleted) {
   Register();
   Expect({L"",
           L"The \"Layer\" of the area [Area.006] in \"scenery.cfg\" is not a number. The process was stopped.\n"
-          L"\"scenery.MV_BAK\" holds \"scenery.cfg\" as it was before.",
+          L"\"scenery.cfg\" was not changed.",
           L"", L"Error"},
          IDOK);
   ExpectIdle();

@@ -54,7 +54,7 @@ TEST_F(WinFilesTest, ReplaceWritesEveryByteAndLeavesNoTemporaryFile) {
   Write("scenery.cfg", "old");
   Write("scenery.cfg", bytes);
   EXPECT_TRUE(Read("scenery.cfg") == bytes);
-  EXPECT_FALSE(files.Exists(In("scenery.MV_TMP")));
+  EXPECT_FALSE(files.Exists(In("scenery.~~~")));
   Write("scenery.cfg", "");
   EXPECT_EQ(Read("scenery.cfg"), "");
 }
@@ -72,14 +72,14 @@ TEST_F(WinFilesTest, ReplaceWorksWithARelativePath) {
 TEST_F(WinFilesTest, FailedReplaceKeepsTheOriginalAndCleansUp) {
   Write("scenery.cfg", "original");
   // A folder in the temporary file's place: the new content cannot be written.
-  ASSERT_TRUE(CreateDirectoryA(In("scenery.MV_TMP").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(In("scenery.~~~").c_str(), nullptr));
   EXPECT_FALSE(files.Replace(In("scenery.cfg"), "new"));
   EXPECT_EQ(Read("scenery.cfg"), "original");
-  RemoveDirectoryA(In("scenery.MV_TMP").c_str());
+  RemoveDirectoryA(In("scenery.~~~").c_str());
   // A folder in the target's place: nothing to move over.
   ASSERT_TRUE(CreateDirectoryA(In("target.cfg").c_str(), nullptr));
   EXPECT_FALSE(files.Replace(In("target.cfg"), "new"));
-  EXPECT_FALSE(files.Exists(In("target.MV_TMP"))) << "the temporary file must go";
+  EXPECT_FALSE(files.Exists(In("target.~~~"))) << "the temporary file must go";
 }
 
 TEST_F(WinFilesTest, ReadTellsMissingFromUnreadable) {
@@ -104,13 +104,43 @@ TEST_F(WinFilesTest, ExistsAndReadOnlyFollowTheAttributes) {
 }
 
 TEST_F(WinFilesTest, CopyOverwritesAndFailsOntoAFolder) {
-  Write("a", "first");
-  Write("b", "second");
-  EXPECT_TRUE(files.Copy(In("a"), In("b")));
-  EXPECT_EQ(Read("b"), "first");
+  Write("a.cfg", "first");
+  Write("b.bak", "second");
+  EXPECT_TRUE(files.Copy(In("a.cfg"), In("b.bak")));
+  EXPECT_EQ(Read("b.bak"), "first");
+  EXPECT_FALSE(files.Exists(In("b.~~~"))) << "the copy goes through a temporary file that must go";
   ASSERT_TRUE(CreateDirectoryA(In("folder").c_str(), nullptr));
-  EXPECT_FALSE(files.Copy(In("a"), In("folder")));
+  EXPECT_FALSE(files.Copy(In("a.cfg"), In("folder")));
   EXPECT_FALSE(files.Copy(In("missing"), In("c")));
+}
+
+// A copy cut short must not cost the user the backup they had.
+TEST_F(WinFilesTest, FailedCopyLeavesTheTargetWhole) {
+  Write("scenery.cfg", "new state");
+  Write("scenery.MV_BAK", "the earlier backup");
+  ASSERT_TRUE(CreateDirectoryA(In("scenery.~~~~~~").c_str(), nullptr));
+  EXPECT_FALSE(files.Copy(In("scenery.cfg"), In("scenery.MV_BAK")));
+  EXPECT_EQ(Read("scenery.MV_BAK"), "the earlier backup");
+  RemoveDirectoryA(In("scenery.~~~~~~").c_str());
+  // A source held by another program without sharing: nothing is read, nothing written.
+  const HANDLE held = CreateFileA(In("scenery.cfg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(files.Copy(In("scenery.cfg"), In("scenery.MV_BAK")));
+  CloseHandle(held);
+  EXPECT_EQ(Read("scenery.MV_BAK"), "the earlier backup");
+}
+
+TEST_F(WinFilesTest, RemoveCountsAFileAlreadyGoneAsRemoved) {
+  Write("scenery.~~~", "left by a killed run");
+  EXPECT_TRUE(files.Remove(In("scenery.~~~")));
+  EXPECT_FALSE(files.Exists(In("scenery.~~~")));
+  EXPECT_TRUE(files.Remove(In("scenery.~~~")));
+  EXPECT_TRUE(files.Remove(In("no folder\\scenery.~~~")));
+  Write("held.~~~", "x");
+  const HANDLE held = CreateFileA(In("held.~~~").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(files.Remove(In("held.~~~")));
+  CloseHandle(held);
 }
 
 TEST_F(WinFilesTest, PatternMatchesFilesOnlyAndNotSubfolders) {
