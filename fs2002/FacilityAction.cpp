@@ -31,6 +31,17 @@ bool StartInstaller(const std::string& parameters) {
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
+// Whether the facility file can be read at all. The simulator may hold it open
+// so that no other program can read it: then neither backup can be made, and
+// a failed copy of the every-run backup would otherwise pass unnoticed.
+bool CanBeRead(const char* path) {
+  const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
 }  // namespace
 
 void RunFacilityAction(const FacilityOperation& operation, const TEdit& folderField) {
@@ -60,6 +71,10 @@ void RunFacilityAction(const FacilityOperation& operation, const TEdit& folderFi
   TWinFiles files;
   if (!files.Exists(AfdData.AfdFile)) {
     ShowBox(BoxKind::Error, messages.notFound);
+    return;
+  }
+  if (!CanBeRead(AfdData.AfdFile)) {
+    ShowBox(BoxKind::Error, messages.backupError);
     return;
   }
   // The first backup keeps the facility file as it was before the tool ever

@@ -53,7 +53,8 @@ tessmo_allowed_dll() {
   return 1
 }
 
-# tessmo_check_pe EXE...: 32-bit PE, Windows GUI subsystem, system DLLs only.
+# tessmo_check_pe EXE...: 32-bit PE, Windows GUI subsystem, system DLLs only,
+# stack canaries in.
 # Prints one line per program; returns non-zero if any check fails.
 tessmo_check_pe() {
   local exe dump fmt subsys dll bad failed=0
@@ -70,10 +71,13 @@ tessmo_check_pe() {
     while read -r dll; do
       tessmo_allowed_dll "$dll" || bad+=("imports $dll")
     done < <(awk '/DLL Name:/ {print $3}' <<<"$dump")
+    # cmake/Hardening.cmake: the canaries' runtime is in the program only when code uses it.
+    i686-w64-mingw32-nm "$exe" 2>/dev/null | grep ' ___stack_chk_fail$' >/dev/null ||
+      bad+=("no stack canaries (___stack_chk_fail not linked in)")
     if (( ${#bad[@]} )); then
       printf 'FAIL %s: %s\n' "$exe" "$(IFS=';'; echo "${bad[*]}")"; failed=1
     else
-      printf 'ok   %s: pei-i386, Windows GUI, imports %s\n' "$exe" \
+      printf 'ok   %s: pei-i386, Windows GUI, stack canaries, imports %s\n' "$exe" \
         "$(awk '/DLL Name:/ {printf "%s%s", sep, $3; sep=" "}' <<<"$dump")"
     fi
   done

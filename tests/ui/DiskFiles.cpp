@@ -74,4 +74,11 @@ std::size_t EntriesIn(const std::wstring& folder) {
   return count;
 }
 
+HeldOpen::HeldOpen(const std::wstring& path, DWORD shareMode)
+    : handle_(CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+
+HeldOpen::~HeldOpen() {
+  if (IsOpen()) CloseHandle(handle_);
+}
+
 }  // namespace ui

@@ -28,4 +28,19 @@ void SetLastWrite(const std::wstring& path, FILETIME time);
 // The file names a folder holds (not . and ..).
 std::size_t EntriesIn(const std::wstring& folder);
 
+// An open handle of the test's own that keeps the program from doing part of
+// its work on the file, as another program using the file would: the share
+// mode says what it still lets others do (0: nothing at all).
+class HeldOpen {
+ public:
+  HeldOpen(const std::wstring& path, DWORD shareMode);
+  ~HeldOpen();
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
 }  // namespace ui

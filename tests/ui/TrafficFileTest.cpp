@@ -99,24 +99,6 @@ struct Step {
 const std::string kOldTarget = "old traffic file, an earlier and longer edition";
 const std::string kSource = std::string("new traffic\0file", 16);
 
-// An open handle of the test's own that keeps the program from doing part of
-// its work on the file, as another program using the file would.
-class HeldOpen {
- public:
-  HeldOpen(const std::wstring& path, DWORD shareMode)
-      : handle_(CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING, 0,
-                            nullptr)) {}
-  ~HeldOpen() {
-    if (IsOpen()) CloseHandle(handle_);
-  }
-  HeldOpen(const HeldOpen&) = delete;
-  HeldOpen& operator=(const HeldOpen&) = delete;
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
-
 std::string AttributeText(DWORD attributes) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return "missing";
   char text[16];
