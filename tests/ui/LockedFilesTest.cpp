@@ -13,9 +13,10 @@
 namespace ui {
 namespace {
 
+// The tool's temporary files have an extension of tildes.
 bool AnyTemporaryFileIn(const std::wstring& folder) {
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW(ExtendedPath(folder + L"\\*.MV_TMP").c_str(), &found);
+  const HANDLE search = FindFirstFileW(ExtendedPath(folder + L"\\*.~*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return true;
@@ -57,7 +58,7 @@ const wchar_t kDeleteQuestion[] = L"May I delete the scenery from your scenery l
 const wchar_t kConfigUnreadable[] = L"\"scenery.cfg\" could not be read.\nThe process will be stopped.";
 const wchar_t kConfigNotWritten[] =
     L"\"scenery.cfg\" could not be written. The process was stopped.\n"
-    L"\"scenery.MV_BAK\" holds \"scenery.cfg\" as it was before.";
+    L"\"scenery.cfg\" was not changed.";
 const wchar_t kTrafficAddQuestion[] = L"May I add the traffic file?";
 const wchar_t kTrafficCopyFailed[] =
     L"An error occured during copying the traffic file.\nRegistration of the traffic file is stopped.";
