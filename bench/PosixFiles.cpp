@@ -106,15 +106,15 @@ bool PosixFiles::Replace(const std::string& path, std::string_view bytes) {
   return SyncFolder(FolderOf(target));
 }
 
-bool PosixFiles::AnyMatch(const std::string& pattern) {
+IFiles::MatchResult PosixFiles::AnyMatch(const std::string& pattern) {
   // Only "folder\*.ext", which is all the core asks.
   const std::string native = Native(pattern);
   const auto slash = native.rfind('/');
-  if (slash == std::string::npos || native.compare(slash + 1, 1, "*") != 0) return false;
+  if (slash == std::string::npos || native.compare(slash + 1, 1, "*") != 0) return MatchResult::Failed;
   const std::string folder = native.substr(0, slash);
   const std::string_view ending = std::string_view(native).substr(slash + 2);
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return false;
+  if (!dir) return errno == ENOENT || errno == ENOTDIR ? MatchResult::NoneFound : MatchResult::Failed;
   bool found = false;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name(entry->d_name);
@@ -125,7 +125,7 @@ bool PosixFiles::AnyMatch(const std::string& pattern) {
     }
   }
   ::closedir(dir);
-  return found;
+  return found ? MatchResult::Found : MatchResult::NoneFound;
 }
 
 bool PosixFiles::Remove(const std::string& path) {

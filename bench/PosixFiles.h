@@ -19,7 +19,7 @@ class PosixFiles : public IFiles {
   bool Copy(const std::string& from, const std::string& to) override;
   ReadResult Read(const std::string& path, std::string& bytes) override;
   bool Replace(const std::string& path, std::string_view bytes) override;
-  bool AnyMatch(const std::string& pattern) override;
+  MatchResult AnyMatch(const std::string& pattern) override;
   bool Remove(const std::string& path) override;
 
   // The path as the file system takes it.

@@ -85,7 +85,11 @@ class RecordingFiles : public IFiles {
   bool Replace(const std::string& path, std::string_view bytes) override {
     return Note({Call::Replace, path, {}, bytes.size()}, disk_.Replace(path, bytes));
   }
-  bool AnyMatch(const std::string& pattern) override { return Note({Call::AnyMatch, pattern}, disk_.AnyMatch(pattern)); }
+  MatchResult AnyMatch(const std::string& pattern) override {
+    const MatchResult result = disk_.AnyMatch(pattern);
+    Note({Call::AnyMatch, pattern}, true);
+    return result;
+  }
   bool Remove(const std::string& path) override { return Note({Call::Remove, path}, disk_.Remove(path)); }
 
  private:

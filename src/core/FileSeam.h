@@ -10,6 +10,9 @@
 class IFiles {
  public:
   enum class ReadResult { Ok, NotFound, Failed };
+  // Failed: the folder could not be looked into (denied, a dropped share),
+  // which says nothing about what it holds.
+  enum class MatchResult { Found, NoneFound, Failed };
 
   virtual ~IFiles() = default;
 
@@ -28,7 +31,7 @@ class IFiles {
   // is written to TemporaryPathOf(path) first.
   virtual bool Replace(const std::string& path, std::string_view bytes) = 0;
   // Whether a search pattern such as "folder\*.bgl" matches at least one file.
-  virtual bool AnyMatch(const std::string& pattern) = 0;
+  virtual MatchResult AnyMatch(const std::string& pattern) = 0;
   // Deletes a file; true when it is gone afterwards (also when it never was).
   virtual bool Remove(const std::string& path) = 0;
 };

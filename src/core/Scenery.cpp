@@ -108,7 +108,12 @@ void PrepareBatch(const TSceneryEdition& edition, const OperationPaths& paths) {
 }
 
 void AskKeepQuestions(const TSceneryEdition& edition, const OperationPaths& paths, TSceneryMachine& machine) {
-  auto present = [&](int row) { return ExistsBgl(machine.files, SceneryFolderOf(paths.rowFolders[row])); };
+  // A folder that cannot be looked into may still hold the files: the
+  // question is asked, so the user can keep what another product may need.
+  auto present = [&](int row) {
+    return machine.files.AnyMatch(BglPatternOf(SceneryFolderOf(paths.rowFolders[row]))) !=
+           IFiles::MatchResult::NoneFound;
+  };
   for (int i = 0; i < edition.keepQuestionCount; ++i) {
     const KeepQuestion& question = edition.keepQuestions[i];
     A_DATA& entry = edition.entries[question.row];
@@ -124,7 +129,9 @@ void AskKeepQuestions(const TSceneryEdition& edition, const OperationPaths& path
 
 }  // namespace
 
-bool ExistsBgl(IFiles& files, const std::string& folder) { return files.AnyMatch(BglPatternOf(folder)); }
+bool ExistsBgl(IFiles& files, const std::string& folder) {
+  return files.AnyMatch(BglPatternOf(folder)) == IFiles::MatchResult::Found;
+}
 
 bool RegisterScenery(const TSceneryEdition& edition, TSceneryMachine& machine, const TSceneryFolders& folders) {
   const OperationPaths paths(edition, folders);
@@ -133,7 +140,14 @@ bool RegisterScenery(const TSceneryEdition& edition, TSceneryMachine& machine, c
   bool anyPresent = false;
   for (int row = 0; row < edition.rows; ++row) {
     A_DATA& entry = edition.entries[row];
-    entry.Add = ExistsBgl(machine.files, SceneryFolderOf(paths.rowFolders[row])) ? 1 : 0;
+    const std::string sceneryFolder = SceneryFolderOf(paths.rowFolders[row]);
+    const auto found = machine.files.AnyMatch(BglPatternOf(sceneryFolder));
+    // Taken for "no files", it would remove the area of an airport still on disk.
+    if (found == IFiles::MatchResult::Failed) {
+      machine.messages.Show(BoxKind::Error, texts::kSceneryFolderUnreadable, sceneryFolder);
+      return false;
+    }
+    entry.Add = found == IFiles::MatchResult::Found ? 1 : 0;
     anyPresent = anyPresent || entry.Add;
     entry.Title = edition.catalog[row].Title;
     entry.Active = kActive;

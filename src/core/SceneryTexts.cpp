@@ -55,5 +55,10 @@ const Bilingual kBackupNotMade{
     u8"scenery.cfg は変更されていません。",
     "The backup \"scenery.MV_BAK\" of \"scenery.cfg\" could not be made. The process will be stopped.\n"
     "\"scenery.cfg\" was not changed."};
+const Bilingual kSceneryFolderUnreadable{
+    u8"シーナリーのフォルダを確認できませんでした。処理を中止します。\n"
+    u8"scenery.cfg は変更されていません。\n%s",
+    "The scenery folder could not be looked into. The process will be stopped.\n"
+    "\"scenery.cfg\" was not changed.\n%s"};
 
 }  // namespace texts

@@ -23,5 +23,7 @@ extern const Bilingual kSceneryCfgNotWritten;
 extern const Bilingual kLayerNotNumber;
 extern const Bilingual kLayerTooHigh;
 extern const Bilingual kBackupNotMade;
+// "%s" is the scenery folder that could not be looked into.
+extern const Bilingual kSceneryFolderUnreadable;
 
 }  // namespace texts

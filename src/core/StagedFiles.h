@@ -24,7 +24,7 @@ class StagedFiles : public IFiles {
   ReadResult Read(const std::string& path, std::string& bytes) override;
   // Held in memory until Commit.
   bool Replace(const std::string& path, std::string_view bytes) override;
-  bool AnyMatch(const std::string& pattern) override { return disk_.AnyMatch(pattern); }
+  MatchResult AnyMatch(const std::string& pattern) override { return disk_.AnyMatch(pattern); }
   bool Remove(const std::string& path) override { return disk_.Remove(path); }
 
   // Puts every staged content in place; false when one could not be.

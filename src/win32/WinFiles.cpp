@@ -51,6 +51,16 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
+// A search that found nothing, or a folder that could not be searched.
+IFiles::MatchResult NothingOrFailure(DWORD error) {
+  // A file where the folder would be gives ERROR_DIRECTORY on Windows and
+  // ERROR_INVALID_NAME under Wine; a name no folder can have gives the latter too.
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_NO_MORE_FILES ||
+                 error == ERROR_DIRECTORY || error == ERROR_INVALID_NAME
+             ? IFiles::MatchResult::NoneFound
+             : IFiles::MatchResult::Failed;
+}
+
 }  // namespace
 
 bool TWinFiles::Exists(const std::string& path) {
@@ -76,8 +86,8 @@ bool TWinFiles::Copy(const std::string& from, const std::string& to) {
 
 IFiles::ReadResult TWinFiles::Read(const std::string& path, std::string& bytes) {
   // Shared for writing too: the simulator may hold the file open.
-  TFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  TFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::NotFound
@@ -127,15 +137,20 @@ bool TWinFiles::Remove(const std::string& path) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-bool TWinFiles::AnyMatch(const std::string& pattern) {
+IFiles::MatchResult TWinFiles::AnyMatch(const std::string& pattern) {
   WIN32_FIND_DATAA found;
   const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  // Only files count: a folder named like a scenery file holds no scenery.
-  bool file = false;
-  do {
+  if (search == INVALID_HANDLE_VALUE) return NothingOrFailure(GetLastError());
+  // Only files count: a folder named like a scenery file holds none.
+  bool file = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  DWORD error = ERROR_NO_MORE_FILES;
+  while (!file) {
+    if (!FindNextFileA(search, &found)) {
+      error = GetLastError();
+      break;
+    }
     file = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-  } while (!file && FindNextFileA(search, &found));
+  }
   FindClose(search);
-  return file;
+  return file ? MatchResult::Found : NothingOrFailure(error);
 }

@@ -42,6 +42,9 @@ class FaultyFiles : public MemoryFiles {
     return !Trips("Replace") && MemoryFiles::Replace(path, bytes);
   }
   bool Remove(const std::string& path) override { return !Trips("Remove") && MemoryFiles::Remove(path); }
+  MatchResult AnyMatch(const std::string& pattern) override {
+    return Trips("AnyMatch") ? MatchResult::Failed : MemoryFiles::AnyMatch(pattern);
+  }
 
  private:
   bool Trips(const char* verb) {

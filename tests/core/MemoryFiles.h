@@ -31,6 +31,7 @@ class MemoryFiles : public IFiles {
   bool failRead = false;
   bool failReplace = false;
   bool failCopy = false;
+  bool failMatch = false;
 
   // Every call, as "Verb path", in order.
   std::vector<std::string> calls;
@@ -81,8 +82,9 @@ class MemoryFiles : public IFiles {
     return true;
   }
   // Only "folder\*.ext" patterns, which is all the tool forms.
-  bool AnyMatch(const std::string& pattern) override {
+  MatchResult AnyMatch(const std::string& pattern) override {
     calls.push_back("AnyMatch " + pattern);
+    if (failMatch) return MatchResult::Failed;
     const auto cut = pattern.rfind('\\');
     const std::string folder = Key(pattern.substr(0, cut));
     const std::string ending = Key(pattern.substr(cut + 2));  // after "\*"
@@ -90,9 +92,9 @@ class MemoryFiles : public IFiles {
       const auto slash = path.rfind('\\');
       if (path.compare(0, slash, folder) == 0 && slash == folder.size() && path.size() >= ending.size() &&
           path.compare(path.size() - ending.size(), ending.size(), ending) == 0)
-        return true;
+        return MatchResult::Found;
     }
-    return false;
+    return MatchResult::NoneFound;
   }
 
  private:

@@ -190,6 +190,32 @@ TEST_F(SceneryOperation, MissingSceneryCfgStopsBothOperations) {
   EXPECT_FALSE(files.Has(kBackup));
 }
 
+// A folder that cannot be searched is not a folder without scenery: taking it
+// for one would remove the area of an airport that is still installed.
+TEST_F(SceneryOperation, UnsearchableSceneryFolderStopsRegistrationBeforeAnyChange) {
+  AllPresent(fs2004::SceneryEdition);
+  ASSERT_TRUE(Register(fs2004::SceneryEdition));
+  const std::string registered = Config();
+  files.failMatch = true;
+  files.calls.clear();
+  EXPECT_FALSE(Register(fs2004::SceneryEdition));
+  ASSERT_EQ(messages.Texts(), std::vector<const Bilingual*>{&texts::kSceneryFolderUnreadable});
+  EXPECT_EQ(messages.boxes[0].argument, kAddon + "\\" + fs2004::SceneryCatalog[0].Local + "\\Scenery");
+  EXPECT_EQ(Config(), registered);
+  EXPECT_EQ(files.Count("Copy") + files.Count("Replace") + files.Count("Read"), 0);
+}
+
+TEST_F(SceneryOperation, UnsearchableFolderStillAsksWhetherToKeepItsArea) {
+  AllPresent(fs2004::SceneryEdition);
+  ASSERT_TRUE(Register(fs2004::SceneryEdition));
+  files.failMatch = true;
+  messages.defaultAnswer = kAnswerYes;
+  ASSERT_TRUE(Delete(fs2004::SceneryEdition));
+  EXPECT_EQ(messages.Texts(), std::vector<const Bilingual*>{&texts::kKeepAfcad2})
+      << "a folder that may hold the files is asked about as one that does";
+  EXPECT_EQ(AreaFolders().size(), 2u) << "the default terrain and the kept area";
+}
+
 TEST_F(SceneryOperation, RefusedReadOnlyPromptEndsSilently) {
   files.Put(kConfig, kGeneral, true);
   AllPresent(fs2004::SceneryEdition);

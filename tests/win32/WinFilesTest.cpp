@@ -144,14 +144,16 @@ TEST_F(WinFilesTest, RemoveCountsAFileAlreadyGoneAsRemoved) {
 }
 
 TEST_F(WinFilesTest, PatternMatchesFilesOnlyAndNotSubfolders) {
-  EXPECT_FALSE(files.AnyMatch(In("*.bgl")));
+  using Match = IFiles::MatchResult;
+  EXPECT_EQ(files.AnyMatch(In("*.bgl")), Match::NoneFound);
   ASSERT_TRUE(CreateDirectoryA(In("looks.bgl").c_str(), nullptr));
-  EXPECT_FALSE(files.AnyMatch(In("*.bgl"))) << "a folder named like scenery holds none";
+  EXPECT_EQ(files.AnyMatch(In("*.bgl")), Match::NoneFound) << "a folder named like scenery holds none";
   Write("readme.txt", "x");
-  EXPECT_FALSE(files.AnyMatch(In("*.bgl")));
+  EXPECT_EQ(files.AnyMatch(In("*.bgl")), Match::NoneFound);
   Write("RJGG.BGL", "x");
-  EXPECT_TRUE(files.AnyMatch(In("*.bgl")));
-  EXPECT_FALSE(files.AnyMatch(In("missing\\*.bgl")));
+  EXPECT_EQ(files.AnyMatch(In("*.bgl")), Match::Found);
+  EXPECT_EQ(files.AnyMatch(In("missing\\*.bgl")), Match::NoneFound) << "a folder that is not there holds none";
+  EXPECT_EQ(files.AnyMatch(In("RJGG.BGL\\*.bgl")), Match::NoneFound) << "nor does a file taken for a folder";
 }
 
 struct RelativeCase {
