@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -58,12 +57,9 @@ TEST_P(AsciiCaseCompare, FoldsOnlySingleByteLetters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, AsciiCaseCompare,
-                         ::testing::Combine(::testing::Values(CodePage::SingleByte, CodePage::ShiftJis),
-                                            ::testing::ValuesIn(kCompareCases)),
+                         ::testing::Combine(BothCodePages(), ::testing::ValuesIn(kCompareCases)),
                          [](const auto& info) {
-                           std::ostringstream name;
-                           name << std::get<0>(info.param) << "_case" << info.index;
-                           return name.str();
+                           return std::string(Name(std::get<0>(info.param))) + "_case" + std::to_string(info.index);
                          });
 
 }  // namespace

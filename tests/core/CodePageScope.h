@@ -1,15 +1,19 @@
 #pragma once
 // The ANSI code page a test reads its texts in, put back to single-byte when
 // the test ends (the lead bytes are process-wide).
+#include <gtest/gtest.h>
+
 #include <ostream>
 
 #include "AnsiCodePage.h"
 
 enum class CodePage { SingleByte, ShiftJis };
 
-inline std::ostream& operator<<(std::ostream& out, CodePage page) {
-  return out << (page == CodePage::ShiftJis ? "ShiftJis" : "SingleByte");
-}
+inline const char* Name(CodePage page) { return page == CodePage::ShiftJis ? "ShiftJis" : "SingleByte"; }
+inline std::ostream& operator<<(std::ostream& out, CodePage page) { return out << Name(page); }
+
+// For suites whose cases run in either code page.
+inline auto BothCodePages() { return ::testing::Values(CodePage::SingleByte, CodePage::ShiftJis); }
 
 class CodePageScope {
  public:

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -74,14 +73,14 @@ std::string CaseName(const char* text, size_t index) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, PathTrim,
-                         ::testing::Combine(::testing::Values(CodePage::SingleByte, CodePage::ShiftJis),
-                                            ::testing::ValuesIn(kTrimCases)),
-                         [](const auto& info) {
-                           std::ostringstream page;
-                           page << std::get<0>(info.param);
-                           return page.str() + "_" + CaseName(std::get<1>(info.param).input, info.index);
-                         });
+// Names of cases run in either code page: the code page, then the input.
+template <typename Case>
+std::string CodePageCaseName(const ::testing::TestParamInfo<std::tuple<CodePage, Case>>& info) {
+  return std::string(Name(std::get<0>(info.param))) + "_" + CaseName(std::get<1>(info.param).input, info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, PathTrim, ::testing::Combine(BothCodePages(), ::testing::ValuesIn(kTrimCases)),
+                         CodePageCaseName<TrimCase>);
 
 // Folder names in Shift-JIS, trimmed with the Shift-JIS lead bytes and, for
 // contrast, byte by byte as a single-byte code page reads them. 表 is 0x95 0x5C,
@@ -137,13 +136,8 @@ TEST_P(DoubleBytePathTrim, TrimPathSeparators) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, DoubleBytePathTrim,
-                         ::testing::Combine(::testing::Values(CodePage::SingleByte, CodePage::ShiftJis),
-                                            ::testing::ValuesIn(kDoubleByteTrimCases)),
-                         [](const auto& info) {
-                           std::ostringstream page;
-                           page << std::get<0>(info.param);
-                           return page.str() + "_" + CaseName(std::get<1>(info.param).input, info.index);
-                         });
+                         ::testing::Combine(BothCodePages(), ::testing::ValuesIn(kDoubleByteTrimCases)),
+                         CodePageCaseName<DoubleByteTrimCase>);
 
 TEST(PathTrimLongTexts, TextsBeyondMaxPathAreTrimmedWhole) {
   // The folder field has no length limit: a long text must neither be cut nor overrun anything.

@@ -6,6 +6,7 @@
 // folders, and the boxes must show those folders as the user named them.
 //
 // CTest runs these suites under the Japanese locale (see CMakeLists.txt).
+#include <cstdio>
 #include <string>
 
 #include "CheckListDriver.h"
@@ -65,7 +66,8 @@ std::string AppendedArea(int number, const char* title, const std::string& local
 class JapaneseSystemTest : public UiTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(GetACP(), kShiftJis) << "run under the Japanese locale: TESSMO_WINE_LOCALE=ja_JP.UTF-8 scripts/wine-run";
+    ASSERT_EQ(GetACP(), kShiftJis)
+        << "run under the Japanese locale: TESSMO_WINE_LOCALE=ja_JP.UTF-8 scripts/wine-run ...";
     sandbox.UseLanguage(Language::Japanese);
   }
 
@@ -159,7 +161,7 @@ TEST_P(JapaneseSceneryLibrary, RegistersAndRemovesTheShiftJisLocal) {
   ASSERT_NO_FATAL_FAILURE(StartProgram(edition));
   EXPECT_TEXT(TextOf(Control(main, IdEditFolder)), Simulator() + (form.trailingBackslash ? L"\\" : L""));
 
-  Register();
+  ASSERT_NO_FATAL_FAILURE(Register());
   // The read-only prompt names the file in the folder the user knows.
   ASSERT_NO_FATAL_FAILURE(Meet(QuestionCaption(Language::Japanese), kReadOnlyLibrary + Config(), IDYES));
   ASSERT_NO_FATAL_FAILURE(Meet(CompletedCaption(Language::Japanese), kRegistered, IDOK));
@@ -171,13 +173,14 @@ TEST_P(JapaneseSceneryLibrary, RegistersAndRemovesTheShiftJisLocal) {
     EXPECT_EQ(ReadBytes(InSimulator(L"NewScenery.CFG")), registered);
   }
 
-  Delete();
+  ASSERT_NO_FATAL_FAILURE(Delete());
   ASSERT_NO_FATAL_FAILURE(Meet(CompletedCaption(Language::Japanese), kDeleted, IDOK));
   ExpectIdle();
   EXPECT_EQ(ConfigBytes(), original) << "the area the program added must be found and removed";
 }
 
-INSTANTIATE_TEST_SUITE_P(, JapaneseSceneryLibrary, ::testing::Combine(UI_ALL_EDITIONS, ::testing::ValuesIn(kRegistryForms)),
+INSTANTIATE_TEST_SUITE_P(, JapaneseSceneryLibrary,
+                         ::testing::Combine(UI_ALL_EDITIONS, ::testing::ValuesIn(kRegistryForms)),
                          [](const auto& info) {
                            return std::string(Name(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
                          });
@@ -194,12 +197,12 @@ TEST_P(JapaneseFolderNames, SecondBytesLikeLettersAreNotFoldedTogether) {
   WriteBytes(Config(), original);
   ASSERT_NO_FATAL_FAILURE(StartProgram(GetParam()));
 
-  Register();
+  ASSERT_NO_FATAL_FAILURE(Register());
   ASSERT_NO_FATAL_FAILURE(Meet(CompletedCaption(Language::Japanese), kRegistered, IDOK));
   ExpectIdle();
   EXPECT_EQ(ConfigBytes(), original + AppendedArea(4, kRowTitle, RowLocalFor(L"ア")));
 
-  Delete();
+  ASSERT_NO_FATAL_FAILURE(Delete());
   ASSERT_NO_FATAL_FAILURE(Meet(CompletedCaption(Language::Japanese), kDeleted, IDOK));
   ExpectIdle();
   EXPECT_EQ(ConfigBytes(), original) << "the other product's area must stay";
