@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "SystemCodePage.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -10,6 +11,7 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
+    UseSystemCodePage();
     Application.Initialize();
     Application.Title = "Setup Tool";
     Application.CreateForm(MainF);

@@ -3,12 +3,14 @@
 
 #include <exception>
 
+#include "SystemCodePage.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "toolkit/Application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
+    UseSystemCodePage();
     Application.Initialize();
     Application.Title = "Setup Tool";
     Application.CreateForm(MainF);

@@ -1,11 +1,28 @@
 #include "PathText.h"
 
+#include "AnsiCodePage.h"
+
 namespace {
 constexpr char kBackslash = '\\';
 
-void StripTrailingBackslashes(std::string& text) {
-  while (!text.empty() && text.back() == kBackslash) text.pop_back();
+bool IsBackslashAt(std::string_view text, std::size_t pos, std::size_t length) {
+  return length == 1 && text[pos] == kBackslash;
 }
+
+// Where the text would end without its trailing backslashes. Read from the
+// front: a backslash byte at the end may be the second half of a double-byte
+// character (Shift-JIS 表 is 0x95 0x5C), and only the start tells which.
+std::size_t EndWithoutTrailingBackslashes(std::string_view text) {
+  std::size_t end = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = AnsiCharLength(text, pos);
+    if (!IsBackslashAt(text, pos, length)) end = pos + length;
+    pos += length;
+  }
+  return end;
+}
+
+void StripTrailingBackslashes(std::string& text) { text.resize(EndWithoutTrailingBackslashes(text)); }
 }  // namespace
 
 std::string CopyPathTrim(std::string_view source) {
@@ -30,7 +47,12 @@ std::string SwapExtension(std::string_view path, std::string_view ending) {
 void TrimPathSeparators(std::string& text) { StripTrailingBackslashes(text); }
 
 std::string FolderOfModulePath(std::string_view modulePath) {
-  const auto cut = modulePath.rfind(kBackslash);
+  std::size_t cut = std::string_view::npos;
+  for (std::size_t pos = 0; pos < modulePath.size();) {
+    const std::size_t length = AnsiCharLength(modulePath, pos);
+    if (IsBackslashAt(modulePath, pos, length)) cut = pos;
+    pos += length;
+  }
   if (cut == std::string_view::npos) return std::string(modulePath);
   return std::string(modulePath.substr(0, cut));
 }

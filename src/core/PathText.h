@@ -28,13 +28,15 @@ std::string SwapExtension(std::string_view path, std::string_view ending);
 std::string TemporaryPathOf(std::string_view path);
 
 // Copy of a folder text without its trailing backslashes; a text of three
-// characters or fewer (a drive root such as "C:\") is kept as it is.
+// bytes or fewer (a drive root such as "C:\") is kept as it is. The trims
+// read the text in the ANSI code page (AnsiCodePage.h): the second byte of a
+// double-byte character is never taken for a backslash.
 std::string CopyPathTrim(std::string_view source);
 
 // Strips every trailing backslash in place, with no length guard ("C:\" -> "C:").
 void TrimPathSeparators(std::string& text);
 
 // The folder part of a program's full path: the text before its last backslash,
-// or the whole text when it has none. The scan is byte by byte, as the file
-// name never ends in a double-byte character's second byte.
+// or the whole text when it has none. Read character by character: a file
+// name such as "表.exe" holds a 0x5C byte that is no separator.
 std::string FolderOfModulePath(std::string_view modulePath);

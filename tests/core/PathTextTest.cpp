@@ -5,6 +5,9 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <tuple>
+
+#include "CodePageScope.h"
 
 namespace {
 
@@ -35,34 +38,106 @@ const TrimCase kTrimCases[] = {
 
 std::ostream& operator<<(std::ostream& out, const TrimCase& c) { return out << '"' << c.input << '"'; }
 
-class PathTrim : public ::testing::TestWithParam<TrimCase> {};
+// Texts of ASCII characters trim alike in every code page.
+class PathTrim : public ::testing::TestWithParam<std::tuple<CodePage, TrimCase>> {
+ protected:
+  const TrimCase& Case() const { return std::get<1>(GetParam()); }
+  CodePageScope codePage_{std::get<0>(GetParam())};
+};
 
 TEST_P(PathTrim, CopyPathTrimKeepsShortTextsAndStripsLongerOnes) {
-  EXPECT_EQ(CopyPathTrim(GetParam().input), GetParam().copyPathTrim);
+  EXPECT_EQ(CopyPathTrim(Case().input), Case().copyPathTrim);
 }
 
 TEST_P(PathTrim, TrimPathSeparatorsStripsEveryTrailingBackslash) {
-  std::string text = GetParam().input;
+  std::string text = Case().input;
   TrimPathSeparators(text);
-  EXPECT_EQ(text, GetParam().trimPathSeparators);
+  EXPECT_EQ(text, Case().trimPathSeparators);
 }
 
-// Readable case names: the input with its backslashes spelt out.
+// Readable case names: the input with its backslashes spelt out, other bytes in hex.
 std::string CaseName(const char* text, size_t index) {
+  static const char kHex[] = "0123456789ABCDEF";
   std::string name = "case" + std::to_string(index) + "_";
   for (const char* c = text; *c; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
     if (*c == '\\')
       name += "bs";
-    else if (std::isalnum(static_cast<unsigned char>(*c)))
+    else if (std::isalnum(byte))
       name += *c;
+    else if (byte >= 0x80)
+      name += std::string("x") + kHex[byte >> 4] + kHex[byte & 15];
     else
       name += '_';
   }
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, PathTrim, ::testing::ValuesIn(kTrimCases),
-                         [](const auto& info) { return CaseName(info.param.input, info.index); });
+// Names of cases run in either code page: the code page, then the input.
+template <typename Case>
+std::string CodePageCaseName(const ::testing::TestParamInfo<std::tuple<CodePage, Case>>& info) {
+  return std::string(Name(std::get<0>(info.param))) + "_" + CaseName(std::get<1>(info.param).input, info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, PathTrim, ::testing::Combine(BothCodePages(), ::testing::ValuesIn(kTrimCases)),
+                         CodePageCaseName<TrimCase>);
+
+// Folder names in Shift-JIS, trimmed with the Shift-JIS lead bytes and, for
+// contrast, byte by byte as a single-byte code page reads them. 表 is 0x95 0x5C,
+// ソ is 0x83 0x5C: their second byte is a backslash.
+struct DoubleByteTrimCase {
+  const char* input;
+  TrimCase shiftJis;
+  TrimCase singleByte;
+};
+
+#define HYO "\x95\x5C"  // 表
+#define SO "\x83\x5C"   // ソ
+const DoubleByteTrimCase kDoubleByteTrimCases[] = {
+    // A folder ending in 表 keeps both its bytes; a single-byte reading cuts it in half.
+    {"D:\\FS9\\" HYO, {"", "D:\\FS9\\" HYO, "D:\\FS9\\" HYO}, {"", "D:\\FS9\\\x95", "D:\\FS9\\\x95"}},
+    {"D:\\" HYO "\\", {"", "D:\\" HYO, "D:\\" HYO}, {"", "D:\\\x95", "D:\\\x95"}},
+    {"D:\\" SO SO "\\\\\\", {"", "D:\\" SO SO, "D:\\" SO SO}, {"", "D:\\" SO "\x83", "D:\\" SO "\x83"}},
+    // Only the start tells the characters apart: 0x81 0x95 is one character,
+    // so the 0x5C after it is a real backslash although 0x95 0x5C would be 表.
+    {"D:\\\x81\x95\\", {"", "D:\\\x81\x95", "D:\\\x81\x95"}, {"", "D:\\\x81\x95", "D:\\\x81\x95"}},
+    // A character whose second byte is itself a lead-byte value.
+    {"D:\\\x81\x81\\", {"", "D:\\\x81\x81", "D:\\\x81\x81"}, {"", "D:\\\x81\x81", "D:\\\x81\x81"}},
+    // Half-width katakana (0xA1-0xDF) are single bytes in Shift-JIS too.
+    {"D:\\\xB1\\", {"", "D:\\\xB1", "D:\\\xB1"}, {"", "D:\\\xB1", "D:\\\xB1"}},
+    // A lead byte cut off at the end stands alone; the backslashes before it stay.
+    {"D:\\\\\x95", {"", "D:\\\\\x95", "D:\\\\\x95"}, {"", "D:\\\\\x95", "D:\\\\\x95"}},
+    // The length guard counts bytes: 表 and a backslash are three.
+    {HYO "\\", {"", HYO "\\", HYO}, {"", HYO "\\", "\x95"}},
+    {HYO, {"", HYO, HYO}, {"", HYO, "\x95"}},
+    {"\\" HYO, {"", "\\" HYO, "\\" HYO}, {"", "\\" HYO, "\\\x95"}},
+};
+#undef HYO
+#undef SO
+
+std::ostream& operator<<(std::ostream& out, const DoubleByteTrimCase& c) { return out << '"' << c.input << '"'; }
+
+class DoubleBytePathTrim : public ::testing::TestWithParam<std::tuple<CodePage, DoubleByteTrimCase>> {
+ protected:
+  const TrimCase& Expected() const {
+    const auto& [page, c] = GetParam();
+    return page == CodePage::ShiftJis ? c.shiftJis : c.singleByte;
+  }
+  const char* Input() const { return std::get<1>(GetParam()).input; }
+  CodePageScope codePage_{std::get<0>(GetParam())};
+};
+
+TEST_P(DoubleBytePathTrim, CopyPathTrim) { EXPECT_EQ(CopyPathTrim(Input()), Expected().copyPathTrim); }
+
+TEST_P(DoubleBytePathTrim, TrimPathSeparators) {
+  std::string text = Input();
+  TrimPathSeparators(text);
+  EXPECT_EQ(text, Expected().trimPathSeparators);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, DoubleBytePathTrim,
+                         ::testing::Combine(BothCodePages(), ::testing::ValuesIn(kDoubleByteTrimCases)),
+                         CodePageCaseName<DoubleByteTrimCase>);
 
 TEST(PathTrimLongTexts, TextsBeyondMaxPathAreTrimmedWhole) {
   // The folder field has no length limit: a long text must neither be cut nor overrun anything.
@@ -78,6 +153,10 @@ TEST(PathTrimBytes, EmbeddedNulsAndHighBytesAreKept) {
   EXPECT_EQ(CopyPathTrim(withNul), std::string("ab\0cd", 5));
   // Shift-JIS bytes pass through untouched.
   EXPECT_EQ(CopyPathTrim("D:\\\x83\x65\x83\x58\x83\x67\\"), "D:\\\x83\x65\x83\x58\x83\x67");
+  // A lead byte followed by a NUL is a character alone; the NUL and a real
+  // backslash follow it.
+  CodePageScope codePage(CodePage::ShiftJis);
+  EXPECT_EQ(CopyPathTrim(std::string("ab\x95\0\\", 5)), std::string("ab\x95\0", 4));
 }
 
 struct FolderCase {
@@ -99,7 +178,18 @@ std::ostream& operator<<(std::ostream& out, const FolderCase& c) { return out <<
 class ModuleFolder : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(ModuleFolder, CutsAtTheLastBackslash) {
+  CodePageScope codePage(CodePage::ShiftJis);  // ASCII paths cut alike in every code page
   EXPECT_EQ(FolderOfModulePath(GetParam().modulePath), GetParam().folder);
+}
+
+TEST(ModuleFolderDoubleByte, ASecondByteOfValue0x5CIsNoSeparator) {
+  const std::string path = "C:\\\x95\x5C\\\x95\x5C.exe";  // C:\表\表.exe
+  {
+    CodePageScope codePage(CodePage::ShiftJis);
+    EXPECT_EQ(FolderOfModulePath(path), "C:\\\x95\x5C");
+  }
+  // Byte by byte, the 0x5C inside the file name is taken for the last separator.
+  EXPECT_EQ(FolderOfModulePath(path), "C:\\\x95\x5C\\\x95");
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ModuleFolder, ::testing::ValuesIn(kFolderCases),
