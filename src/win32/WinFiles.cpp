@@ -9,9 +9,9 @@ namespace {
 // Closes a file handle on every way out.
 class TFileHandle {
  public:
-  explicit TFileHandle(HANDLE handle) : handle_(handle) {}
+  TFileHandle(HANDLE handle, const TWinFileCalls& calls) : handle_(handle), calls_(calls) {}
   ~TFileHandle() {
-    if (valid()) CloseHandle(handle_);
+    if (valid()) calls_.closeHandle(handle_);
   }
   TFileHandle(const TFileHandle&) = delete;
   TFileHandle& operator=(const TFileHandle&) = delete;
@@ -19,13 +19,14 @@ class TFileHandle {
   HANDLE get() const { return handle_; }
   // Closes now and tells whether the close succeeded: a write-back must know.
   bool Close() {
-    const bool closed = CloseHandle(handle_) != 0;
+    const bool closed = calls_.closeHandle(handle_) != 0;
     handle_ = INVALID_HANDLE_VALUE;
     return closed;
   }
 
  private:
   HANDLE handle_;
+  const TWinFileCalls& calls_;
 };
 
 // MoveFileExA and the temporary file must name the same folder whatever the
@@ -40,12 +41,12 @@ std::string FullPathOf(const std::string& path) {
   }
 }
 
-bool WriteAll(HANDLE file, std::string_view bytes) {
+bool WriteAll(const TWinFileCalls& calls, HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = bytes.size() > 0x100000 ? 0x100000 : static_cast<DWORD>(bytes.size());
     DWORD written = 0;
     // A full disk can report success with fewer bytes written.
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    if (!calls.writeFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
     bytes.remove_prefix(written);
   }
   return true;
@@ -64,17 +65,17 @@ IFiles::MatchResult NothingOrFailure(DWORD error) {
 }  // namespace
 
 bool TWinFiles::Exists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = calls_.getFileAttributes(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool TWinFiles::IsReadOnly(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = calls_.getFileAttributes(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 bool TWinFiles::SetArchiveOnly(const std::string& path) {
-  return SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_ARCHIVE) != 0;
+  return calls_.setFileAttributes(path.c_str(), FILE_ATTRIBUTE_ARCHIVE) != 0;
 }
 
 bool TWinFiles::Copy(const std::string& from, const std::string& to) {
@@ -86,20 +87,22 @@ bool TWinFiles::Copy(const std::string& from, const std::string& to) {
 
 IFiles::ReadResult TWinFiles::Read(const std::string& path, std::string& bytes) {
   // Shared for writing too: the simulator may hold the file open.
-  TFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  TFileHandle file(calls_.createFile(path.c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr),
+                   calls_);
   if (!file.valid()) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::NotFound
                                                                           : ReadResult::Failed;
   }
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) return ReadResult::Failed;
+  if (!calls_.getFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) return ReadResult::Failed;
   bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD read = 0;
-    if (!ReadFile(file.get(), &bytes[done], static_cast<DWORD>(bytes.size() - done), &read, nullptr))
+    if (!calls_.readFile(file.get(), &bytes[done], static_cast<DWORD>(bytes.size() - done), &read, nullptr))
       return ReadResult::Failed;
     if (read == 0) break;  // the file shrank meanwhile
     done += read;
@@ -115,37 +118,38 @@ bool TWinFiles::Replace(const std::string& path, std::string_view bytes) {
   const std::string target = FullPathOf(path);
   const std::string temporary = TemporaryPathOf(target);
   {
-    TFileHandle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    TFileHandle file(calls_.createFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr),
+                     calls_);
     if (!file.valid()) return false;
-    if (!WriteAll(file.get(), bytes) || !FlushFileBuffers(file.get()) || !file.Close()) {
+    if (!WriteAll(calls_, file.get(), bytes) || !calls_.flushFileBuffers(file.get()) || !file.Close()) {
       if (file.valid()) file.Close();
-      DeleteFileA(temporary.c_str());
+      calls_.deleteFile(temporary.c_str());
       return false;
     }
   }
-  if (!MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileA(temporary.c_str());
+  if (!calls_.moveFileEx(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    calls_.deleteFile(temporary.c_str());
     return false;
   }
   return true;
 }
 
 bool TWinFiles::Remove(const std::string& path) {
-  if (DeleteFileA(path.c_str())) return true;
+  if (calls_.deleteFile(path.c_str())) return true;
   const DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 IFiles::MatchResult TWinFiles::AnyMatch(const std::string& pattern) {
   WIN32_FIND_DATAA found;
-  const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  const HANDLE search = calls_.findFirstFile(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return NothingOrFailure(GetLastError());
   // Only files count: a folder named like a scenery file holds none.
   bool file = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
   DWORD error = ERROR_NO_MORE_FILES;
   while (!file) {
-    if (!FindNextFileA(search, &found)) {
+    if (!calls_.findNextFile(search, &found)) {
       error = GetLastError();
       break;
     }

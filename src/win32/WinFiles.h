@@ -1,10 +1,32 @@
 #pragma once
 // The file seam on the ANSI Windows file functions: paths are texts in the
 // system code page, exactly as scenery.cfg and the folder field hold them.
+#include <windows.h>
+
 #include "FileSeam.h"
+
+// The Windows calls behind TWinFiles, one pointer each. The programs use the
+// system's own; a test puts in calls that fail the way a full disk, a denied
+// access or another program's lock make them fail.
+struct TWinFileCalls {
+  decltype(&GetFileAttributesA) getFileAttributes = GetFileAttributesA;
+  decltype(&SetFileAttributesA) setFileAttributes = SetFileAttributesA;
+  decltype(&CreateFileA) createFile = CreateFileA;
+  decltype(&GetFileSizeEx) getFileSizeEx = GetFileSizeEx;
+  decltype(&ReadFile) readFile = ReadFile;
+  decltype(&WriteFile) writeFile = WriteFile;
+  decltype(&FlushFileBuffers) flushFileBuffers = FlushFileBuffers;
+  decltype(&CloseHandle) closeHandle = CloseHandle;
+  decltype(&MoveFileExA) moveFileEx = MoveFileExA;
+  decltype(&DeleteFileA) deleteFile = DeleteFileA;
+  decltype(&FindFirstFileA) findFirstFile = FindFirstFileA;
+  decltype(&FindNextFileA) findNextFile = FindNextFileA;
+};
 
 class TWinFiles : public IFiles {
  public:
+  explicit TWinFiles(const TWinFileCalls& calls = {}) : calls_(calls) {}
+
   bool Exists(const std::string& path) override;
   bool IsReadOnly(const std::string& path) override;
   bool SetArchiveOnly(const std::string& path) override;
@@ -13,4 +35,7 @@ class TWinFiles : public IFiles {
   bool Replace(const std::string& path, std::string_view bytes) override;
   MatchResult AnyMatch(const std::string& pattern) override;
   bool Remove(const std::string& path) override;
+
+ private:
+  TWinFileCalls calls_;
 };
