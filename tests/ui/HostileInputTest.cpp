@@ -491,6 +491,32 @@ TEST_P(OddFolderNames, RegisterAndRemoveWriteTheFolderLiterally) {
 INSTANTIATE_TEST_SUITE_P(Cases, OddFolderNames, ::testing::ValuesIn(kNameCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The traffic file's read-only prompt names its path: shown as it is.
+class TrafficPromptPath : public HostileTest {};
+
+TEST_F(TrafficPromptPath, ShowsPercentDirectivesLiterally) {
+  Install(Edition::Fs2004, Language::English);
+  const std::wstring simulator = sandbox.SimulatorFolder() + L"\\FS%s%n%p";
+  const std::wstring target = simulator + L"\\Scenery\\World\\scenery\\Traffic_Harvo4.bgl";
+  WriteBytes(target, "traffic");
+  SetFileAttributesW(ExtendedPath(target).c_str(), FILE_ATTRIBUTE_READONLY);
+  sandbox.SetSimulatorKey(edition, simulator + L"\\");
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const std::wstring prompt = L"This is read only file.May I delete it?\n" + target;
+  Click(Control(main, IdAction4));
+  Expect(kTrafficRemoveQuestion, IDYES);
+  Expect(prompt, L"Question", IDNO);
+  Expect(L"Removal of the traffic file will be discontinued.", L"Warning", IDOK);
+  ExpectIdle();
+  EXPECT_EQ(ReadBytes(target), "traffic");
+  Click(Control(main, IdAction4));
+  Expect(kTrafficRemoveQuestion, IDYES);
+  Expect(prompt, L"Question", IDYES);
+  Expect(kTrafficRemoved, IDOK);
+  ExpectIdle();
+  EXPECT_FALSE(IsFile(target));
+}
+
 // A folder whose name really ends in a dot cannot be reached through the
 // Windows path functions, which drop the dot: scenery.cfg is not found, and
 // the user is told so.
@@ -682,6 +708,10 @@ TEST_P(OddSceneryCfg, LinkIsWrittenThroughAndStaysALink) {
   EXPECT_TRUE(ReadBytes(Backup()) == original);
   EXPECT_FALSE(IsFile(sandbox.ProgramFolder() + L"\\scenery.MV_TMP")) << "no temporary file may stay behind";
   EXPECT_FALSE(IsFile(InSimulator(L"scenery.MV_TMP")));
+  if (edition == Edition::Fs2004) {
+    EXPECT_TRUE(SamePath(ResolvedPathOf(InSimulator(L"NewScenery.CFG")), InSimulator(L"NewScenery.CFG")));
+    EXPECT_TRUE(ReadBytes(InSimulator(L"NewScenery.CFG")) == registered);
+  }
 
   Remove();
   Expect(kDeleteDone, IDOK);
