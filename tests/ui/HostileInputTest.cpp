@@ -13,6 +13,7 @@
 
 #include "CheckListDriver.h"
 #include "DiskFiles.h"
+#include "SceneryMessages.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -56,32 +57,6 @@ std::string NamesOf(const Tree& tree) {
   return names;
 }
 
-// A message as the user must read it, in both languages.
-struct Message {
-  const wchar_t* japanese;
-  const wchar_t* english;
-  const wchar_t* japaneseCaption;
-  const wchar_t* englishCaption;
-};
-
-const Message kRegisterQuestion{L"シーナリーライブラリの登録を行ってもよろしいですか？",
-                                L"May I register the scenery library?", L"確認", L"Question"};
-const Message kRegisterDone{L"シーナリーライブラリの登録が完了しました。",
-                            L"Registering the scerery library was completed.", L"完了", L"Completed"};
-const Message kDeleteQuestion{L"シーナリーライブラリの削除を行ってもよろしいですか？",
-                              L"May I delete the scenery from your scenery library?", L"確認", L"Question"};
-const Message kDeleteDone{L"シーナリーライブラリの削除が完了しました。",
-                          L"Deletion from the scenery library was completed.", L"完了", L"Completed"};
-const Message kNothingToRegister{L"シーナリーライブラリに登録されるシーナリーはありませんでした。",
-                                 L"There are no scerery to register the scenery library.", L"警告", L"Warning"};
-const Message kConfigMissing{L"scenery.cfg が存在しません。\n処理を中止します。",
-                             L"There are no \"scenery.cfg\".\nThe process will be stopped.", L"中止", L"Error"};
-const Message kKeepAfcad2{
-    L"シーナリーエリア \"Mirtaval - AFCAD2\" は残したままでよろしいですか？\n"
-    L"（本製品以外のHarvolenシリーズをご使用される場合：\"はい\"を選択）",
-    L"Do you save the scenery area \"Mirtaval - AFCAD2\"?\n"
-    L"(If you keep using other \"Harvolen\" series,you have to choose \"Yes\".)",
-    L"確認", L"Question"};
 const Message kTrafficAddQuestion{L"トラフィック・ファイルの追加を行ってもよろしいですか？",
                                   L"May I add the traffic file?", L"確認", L"Question"};
 const Message kTrafficRemoveQuestion{L"トラフィック・ファイルの削除を行ってもよろしいですか？",
