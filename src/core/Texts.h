@@ -3,6 +3,9 @@
 // literal; the language flag chooses one when the text is shown. Literals are
 // UTF-8 here and become UTF-16 at the window edge, so Japanese reads correctly
 // whatever the system's ANSI code page is.
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 struct Bilingual {
   const char* japanese;
@@ -10,6 +13,31 @@ struct Bilingual {
 
   const char* Pick(bool japaneseMode) const { return japaneseMode ? japanese : english; }
 };
+
+// How much of a message's argument (a path, a section name) is shown: all of
+// it up to kArgumentShownWhole characters. A longer one (a folder text may
+// have any length) shows its beginning and its end around an ellipsis, so
+// that the box keeps to the screen and its button can be reached.
+constexpr std::size_t kArgumentShownWhole = 300;
+constexpr std::size_t kArgumentHead = 200;
+constexpr std::size_t kArgumentTail = 60;
+
+// The text with its first "%s" replaced by the argument, taken as plain text:
+// a "%" in a path is shown as it is and never read as a directive. Narrow or
+// wide; the ellipsis is the one of the text's character type.
+template <class Char>
+std::basic_string<Char> FillSlot(std::basic_string<Char> text, std::basic_string_view<Char> argument,
+                                 std::basic_string_view<Char> ellipsis) {
+  const Char slot[] = {Char('%'), Char('s'), Char(0)};
+  const auto at = text.find(slot);
+  if (at == std::basic_string<Char>::npos) return text;
+  std::basic_string<Char> shown(argument);
+  if (argument.size() > kArgumentShownWhole) {
+    shown.assign(argument.substr(0, kArgumentHead));
+    shown.append(ellipsis).append(argument.substr(argument.size() - kArgumentTail));
+  }
+  return text.replace(at, 2, shown);
+}
 
 // The four kinds of message box the tool shows.
 enum class BoxKind { Error, Warning, Question, Completion };

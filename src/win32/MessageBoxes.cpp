@@ -18,8 +18,7 @@ int ShowBox(BoxKind kind, const Bilingual& text) { return ShowBox(kind, text, St
 int ShowBox(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view ansiArgument) {
   // Template and argument are converted apart: the literal is UTF-8, the
   // argument is in the system code page. No printf: a "%" in a path stays text.
-  std::wstring message = WidenUtf8(text.Pick(JapaneseMode));
-  const auto slot = message.find(L"%s");
-  if (slot != std::wstring::npos) message.replace(slot, 2, WidenAnsi(ansiArgument));
+  const std::wstring message =
+      FillSlot<wchar_t>(WidenUtf8(text.Pick(JapaneseMode)), WidenAnsi(ansiArgument), L"\u2026");
   return MessageBoxW(nullptr, message.c_str(), WidenUtf8(caption.Pick(JapaneseMode)).c_str(), BoxStyle(kind));
 }

@@ -3,17 +3,60 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <vector>
+
 #include "MessageBoxes.h"
+#include "PathText.h"
 #include "Registry.h"
 
 int TWinMessages::Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view argument) {
   return ShowBox(kind, text, caption, argument);
 }
 
+namespace {
+
+// A folder text as the file system reads it: "." and ".." parts applied, a
+// part's single trailing dot dropped, a relative text put below the current
+// folder. The final part keeps trailing blanks, as it does in "folder\name".
+// Empty when it cannot be resolved.
+std::string ResolvedFolder(const std::string& folder) {
+  const std::string withSeparator = folder + "\\";
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length =
+        GetFullPathNameA(withSeparator.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length == 0) return {};
+    if (length < buffer.size()) {
+      std::string resolved(buffer.data(), length);
+      if (resolved.size() > 3 && resolved.back() == '\\') resolved.pop_back();
+      return resolved;
+    }
+    buffer.resize(length + 1);
+  }
+}
+
+// The longest answer the shell can give for two folders that share their
+// first `common` characters: every part of `from` beyond them becomes "..\",
+// then the rest of `to`.
+std::size_t LongestRelativePath(const std::string& from, const std::string& to, std::size_t common) {
+  std::size_t parts = 1;
+  for (std::size_t i = common; i < from.size(); ++i) parts += from[i] == '\\';
+  return 3 * parts + (to.size() - common) + 2;
+}
+
+}  // namespace
+
 bool ShellRelativePath(const std::string& fromFolder, const std::string& toFolder, std::string& relative) {
+  // The shell compares the texts part by part; "x\..\FS9" would count as two
+  // parts to climb out of, so both ends are resolved first.
+  const std::string from = ResolvedFolder(fromFolder), to = ResolvedFolder(toFolder);
+  if (from.empty() || to.empty() || !FitsInPath(from) || !FitsInPath(to)) return false;
+  // The shell writes its answer into a MAX_PATH buffer without being told its
+  // size; an answer that might not fit is not asked for (the absolute path serves).
+  const std::size_t common = static_cast<std::size_t>(PathCommonPrefixA(from.c_str(), to.c_str(), nullptr));
+  if (common == 0 || LongestRelativePath(from, to, common) >= MAX_PATH) return false;
   char buffer[MAX_PATH] = {};
-  if (!PathRelativePathToA(buffer, fromFolder.c_str(), FILE_ATTRIBUTE_DIRECTORY, toFolder.c_str(),
-                           FILE_ATTRIBUTE_DIRECTORY))
+  if (!PathRelativePathToA(buffer, from.c_str(), FILE_ATTRIBUTE_DIRECTORY, to.c_str(), FILE_ATTRIBUTE_DIRECTORY))
     return false;
   relative = buffer;
   return true;

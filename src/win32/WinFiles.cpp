@@ -41,6 +41,50 @@ std::string FullPathOf(const std::string& path) {
   }
 }
 
+// The file that a path reaches once symbolic links on the way are followed,
+// as a plain full path; the path itself when it names no file yet or cannot
+// be resolved. A link to scenery.cfg must keep pointing at the library, so
+// the new content goes to where the link leads, not over the link.
+std::string LinkedFileOf(const TWinFileCalls& calls, const std::string& fullPath) {
+  // Looked up, not imported: the programs also start on Windows XP, which
+  // lacks the function (and has no links to files).
+  using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+  const auto finalPathOf = reinterpret_cast<FinalPathFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
+  if (!finalPathOf) return fullPath;
+  TFileHandle file(calls.createFile(fullPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr),
+                   calls);
+  if (!file.valid()) return fullPath;
+  std::vector<char> buffer(MAX_PATH);
+  DWORD length = 0;
+  for (;;) {
+    constexpr DWORD kNormalizedDosName = 0;  // FILE_NAME_NORMALIZED | VOLUME_NAME_DOS
+    length = finalPathOf(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), kNormalizedDosName);
+    if (length == 0) return fullPath;
+    if (length < buffer.size()) break;
+    buffer.resize(length + 1);
+  }
+  std::string linked(buffer.data(), length);
+  // The answer comes in the long form (\\?\C:\...), which the ANSI
+  // functions do not take beyond MAX_PATH anyway: back to the plain form.
+  const std::string longUnc = R"(\\?\UNC\)", longForm = R"(\\?\)";
+  if (linked.rfind(longUnc, 0) == 0) return R"(\\)" + linked.substr(longUnc.size());
+  if (linked.rfind(longForm, 0) == 0) return linked.substr(longForm.size());
+  return linked;
+}
+
+// The temporary file lies beside the file it replaces (a move within one
+// folder is one step), and is named after the path the caller gave, so that a
+// link to a file of any name still gets a temporary of the usual name.
+std::string TemporaryBeside(const std::string& replaced, const std::string& givenPath) {
+  const std::string temporary = TemporaryPathOf(givenPath);
+  const auto folderEnd = replaced.find_last_of('\\');
+  const auto nameStart = temporary.find_last_of('\\');
+  if (folderEnd == std::string::npos || nameStart == std::string::npos) return temporary;
+  return replaced.substr(0, folderEnd) + temporary.substr(nameStart);
+}
+
 bool WriteAll(const TWinFileCalls& calls, HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = bytes.size() > 0x100000 ? 0x100000 : static_cast<DWORD>(bytes.size());
@@ -115,8 +159,9 @@ bool TWinFiles::Replace(const std::string& path, std::string_view bytes) {
   // The new content goes to a file of its own beside the old one and takes
   // its place in one step, so a killed process, a full disk or a locked file
   // never leaves a half-written scenery.cfg.
-  const std::string target = FullPathOf(path);
-  const std::string temporary = TemporaryPathOf(target);
+  const std::string fullPath = FullPathOf(path);
+  const std::string target = LinkedFileOf(calls_, fullPath);
+  const std::string temporary = TemporaryBeside(target, fullPath);
   {
     TFileHandle file(calls_.createFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL, nullptr),

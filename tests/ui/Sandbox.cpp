@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "DiskFiles.h"
+
 namespace ui {
 
 const wchar_t* const kAddonKey = L"Software\\Mirtaval\\ZPN\\Dovrel4";
@@ -80,23 +82,25 @@ void DeleteTree(HKEY root, const std::wstring& path) {
   RegDeleteKeyW(root, path.c_str());
 }
 
+// Through the \\?\ form, so that names ending in a dot or a blank, which the
+// plain path functions cut off, go as well.
 void DeleteFolderTree(const std::wstring& folder) {
   WIN32_FIND_DATAW fd;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &fd);
+  HANDLE find = FindFirstFileW(ExtendedPath(folder + L"\\*").c_str(), &fd);
   if (find != INVALID_HANDLE_VALUE) {
     do {
       const std::wstring name = fd.cFileName;
       if (name == L"." || name == L"..") continue;
       const std::wstring path = folder + L"\\" + name;
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      SetFileAttributesW(ExtendedPath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
       if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         DeleteFolderTree(path);
       else
-        DeleteFileW(path.c_str());
+        DeleteFileW(ExtendedPath(path).c_str());
     } while (FindNextFileW(find, &fd));
     FindClose(find);
   }
-  RemoveDirectoryW(folder.c_str());
+  RemoveDirectoryW(ExtendedPath(folder).c_str());
 }
 
 }  // namespace

@@ -170,6 +170,10 @@ const RelativeCase kRelatives[] = {
     {"C:\\Games\\FS9", "c:\\games\\addon\\x", "..\\addon\\x"},
     {"C:\\A\\B\\C", "C:\\X", "..\\..\\..\\X"},
     {"C:\\FS9", "D:\\Addon", nullptr},
+    // Folder texts are resolved as the file system reads them first.
+    {"C:\\Games\\FS9\\sub\\..", "C:\\Games\\Addon\\x", "..\\Addon\\x"},
+    {"C:\\Games\\FS9.", "C:\\Games\\.\\Addon.\\x", "..\\Addon\\x"},
+    {"C:\\Games\\FS9 ", "C:\\Games\\FS9 \\x", ".\\x"},
 };
 
 TEST(ShellRelativePathTest, GivesTheShellsRelativePath) {
@@ -183,6 +187,18 @@ TEST(ShellRelativePathTest, GivesTheShellsRelativePath) {
     EXPECT_TRUE(formed) << c.from << " -> " << c.to;
     EXPECT_EQ(relative, c.expected) << c.from << " -> " << c.to;
   }
+}
+
+// Every part of a deep simulator folder becomes "..\": an answer that could
+// overrun the shell's MAX_PATH buffer is not asked for.
+TEST(ShellRelativePathTest, AnswerThatMightNotFitIsNotFormed) {
+  std::string deep = "C:";
+  for (int i = 0; i < 80; ++i) deep += "\\a";
+  std::string relative = "unchanged";
+  EXPECT_FALSE(ShellRelativePath(deep, "C:\\Addon\\Addon Scenery\\Mirtaval\\RJGG", relative));
+  EXPECT_EQ(relative, "unchanged");
+  EXPECT_TRUE(ShellRelativePath(deep, deep + "\\Addon", relative));
+  EXPECT_EQ(relative, ".\\Addon");
 }
 
 }  // namespace
