@@ -1,0 +1,275 @@
+// A program killed in the middle of a scenery action, as a power cut or Task
+// Manager ends it: scenery.cfg must afterwards hold exactly its old or exactly
+// its new bytes, the backup and NewScenery.CFG must be whole copies, and a
+// temporary file left behind must not trouble the next run. The library is a
+// realistic one of 10,000 areas, so that every step takes long enough for a
+// kill to land in it.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "SceneryActionTest.h"
+
+namespace ui {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+enum class Action { Register, Remove };
+
+const char* NameOf(Action action) { return action == Action::Register ? "registration" : "removal"; }
+Action Other(Action action) { return action == Action::Register ? Action::Remove : Action::Register; }
+
+long long Ms(Clock::duration d) { return std::chrono::duration_cast<milliseconds>(d).count(); }
+
+// The large library with room for the add-on: area numbers have three digits
+// and nothing is added once Area.999 exists, so the highest three-digit areas
+// go, one per row. The areas past Area.999 stay, as a real library has them.
+std::string LargeLibraryWithRoomFor(std::size_t rows) {
+  const auto bytes = ReadBytes(LargeLibraryPath());
+  if (!bytes) return {};
+  char first[32];
+  std::snprintf(first, sizeof first, "[Area.%03d]\r\n", static_cast<int>(1000 - rows));
+  const auto from = bytes->find(first);
+  const auto to = bytes->find("[Area.1000]\r\n");
+  if (from == std::string::npos || to == std::string::npos) return {};
+  return bytes->substr(0, from) + bytes->substr(to);
+}
+
+std::size_t AreaCount(const std::string& bytes) {
+  std::size_t count = 0;
+  for (auto at = bytes.find("[Area."); at != std::string::npos; at = bytes.find("[Area.", at + 1)) ++count;
+  return count;
+}
+
+// What a file holds after a kill, against what the action started from and
+// what it makes.
+enum class State { Missing, Old, New, Other };
+
+const char* NameOf(State state) {
+  switch (state) {
+    case State::Missing: return "missing";
+    case State::Old: return "old";
+    case State::New: return "new";
+    case State::Other: return "OTHER";
+  }
+  return "?";
+}
+
+class KillTest : public SceneryActionTest {
+ protected:
+  // Every row's scenery on disk and the library in the state the action
+  // starts from; one uninterrupted run learns the bytes it makes and how long
+  // it takes from the last answer to the completion box.
+  void Prepare(Edition e, Action a) {
+    Install(e, Language::English);
+    PutAllRows();
+    const std::string unregistered = LargeLibraryWithRoomFor(Rows().size());
+    ASSERT_FALSE(unregistered.empty()) << "no library of 10,000 areas at \"" << Utf8(LargeLibraryPath())
+                                       << "\" (--large-library)";
+    WriteBytes(Config(), unregistered);
+    if (a == Action::Remove) {
+      ASSERT_NO_FATAL_FAILURE(RunThrough(Action::Register));
+    }
+    before = ConfigBytes();
+    took = RunThrough(a);
+    after = ConfigBytes();
+    ASSERT_NE(before, after) << "the " << NameOf(a) << " changed nothing";
+    EXPECT_EQ(ReadBytes(Backup()), before);
+    EXPECT_FALSE(IsFile(Temporary()));
+    std::printf("%s %s: %zu -> %zu areas, %zu -> %zu bytes, %lld ms from the last answer to the completion box\n",
+                Name(e), NameOf(a), AreaCount(before), AreaCount(after), before.size(), after.size(), Ms(took));
+  }
+
+  // The files as a finished earlier action leaves them before this one runs:
+  // the library, no backup or temporary file of this run yet, and (FS2004)
+  // NewScenery.CFG the copy of the library.
+  void PutBack() {
+    WriteBytes(Config(), before);
+    DeleteFileW(Backup().c_str());
+    DeleteFileW(Temporary().c_str());
+    if (edition == Edition::Fs2004) WriteBytes(NewSceneryCfg(), before);
+  }
+
+  // The first box of the process showing the message.
+  std::optional<MessageBoxView> WaitForBox(const Message& message, milliseconds timeout = kDefaultTimeout) {
+    const std::wstring text = TextIn(language, message.japanese, message.english);
+    std::optional<MessageBoxView> found;
+    WaitUntil(
+        [&] {
+          for (auto& box : FindMessageBoxes(run->pid()))
+            if (box.text == text) return static_cast<bool>(found = box);
+          return false;
+        },
+        timeout);
+    return found;
+  }
+
+  // Starts the program and the action, answering so that the action goes on
+  // and changes the file: Yes to its question and, when the FS2004 edition
+  // asks whether to keep its AFCAD2 area (registered, files present), No.
+  // Gives the moment of the last answer, after which the program works on the
+  // files without a break.
+  Clock::time_point Begin(Action a) {
+    const bool keepQuestion = a == Action::Remove && edition == Edition::Fs2004 &&
+                              ConfigBytes().find("\r\nTitle=Mirtaval - AFCAD2\r\n") != std::string::npos;
+    StartProgram();
+    if (!main) return Clock::now();
+    Click(Control(main, a == Action::Register ? IdAction1 : IdAction2));
+    if (keepQuestion) Expect(kDeleteQuestion, IDYES);
+    const auto last = WaitForBox(keepQuestion ? kKeepAfcad2 : a == Action::Register ? kRegisterQuestion : kDeleteQuestion);
+    EXPECT_TRUE(last) << "no question";
+    if (last) Answer(*last, keepQuestion ? IDNO : IDYES);
+    return Clock::now();
+  }
+
+  // One run to its completion box; gives its time from the last answer.
+  Clock::duration RunThrough(Action a) {
+    const auto start = Begin(a);
+    const auto done = WaitForBox(a == Action::Register ? kRegisterDone : kDeleteDone, std::chrono::seconds(60));
+    const auto took = Clock::now() - start;
+    EXPECT_TRUE(done) << "the " << NameOf(a) << " did not complete";
+    if (done) Answer(*done, IDOK);
+    if (main) ExpectIdle();
+    EXPECT_TRUE(run->Kill());  // ended like any other run, at rest
+    return took;
+  }
+
+  State StateOf(const std::optional<std::string>& bytes) const {
+    if (!bytes) return State::Missing;
+    return *bytes == before ? State::Old : *bytes == after ? State::New : State::Other;
+  }
+
+  std::string before, after;
+  Clock::duration took{};
+};
+
+// ---------------------------------------------------------------------------
+// Kills spread over the whole action: before the backup, in the reading,
+// writing, flushing and renaming of the library, in the NewScenery.CFG copy,
+// and after the completion box.
+
+struct KillCase {
+  const char* name;
+  Edition edition;
+  Action action;
+  int kills;
+  milliseconds budget;  // the loop stops early once it has spent this
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
+
+struct Tally {
+  int kills = 0, old = 0, fresh = 0, other = 0, temporary = 0, backup = 0, newScenery = 0;
+};
+
+class KillAtAnyMoment : public KillTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(KillAtAnyMoment, LeavesTheOldOrTheNewLibraryAndNothingTheNextRunTripsOver) {
+  const KillCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Prepare(c.edition, c.action));
+  Tally tally;
+  const auto end = Clock::now() + c.budget;
+  for (int i = 0; i < c.kills && Clock::now() < end; ++i) {
+    PutBack();
+    // Evenly over 0 .. 1.2 times the measured duration, each at the middle of its slot.
+    const auto delay = took * 12 * (2 * i + 1) / (20 * c.kills);
+    const auto start = Begin(c.action);
+    ASSERT_TRUE(main);
+    const auto at = start + delay;
+    for (auto now = Clock::now(); now < at; now = Clock::now())
+      Sleep(static_cast<DWORD>(std::max<long long>(1, Ms(at - now))));
+    const auto killedAt = Clock::now() - start;
+    ASSERT_TRUE(run->Kill()) << "the program outlived TerminateProcess";
+
+    const State config = StateOf(ReadBytes(Config()));
+    const State backup = StateOf(ReadBytes(Backup()));
+    const State newScenery = StateOf(ReadBytes(NewSceneryCfg()));
+    const bool temporary = IsFile(Temporary());
+    ++tally.kills;
+    tally.old += config == State::Old;
+    tally.fresh += config == State::New;
+    tally.other += config == State::Other;
+    tally.temporary += temporary;
+    tally.backup += backup != State::Missing;
+    tally.newScenery += newScenery == State::New;
+    const std::string odd = config == State::Other ? ", " + std::to_string(ConfigBytes().size()) + " bytes, " +
+                                                         std::to_string(AreaCount(ConfigBytes())) + " areas"
+                                                   : "";
+    std::printf("kill %2d at %5lld ms (aimed %5lld): scenery.cfg %s%s, backup %s, NewScenery.CFG %s, temporary file %s\n",
+                i + 1, Ms(killedAt), Ms(delay), NameOf(config), odd.c_str(), NameOf(backup),
+                edition == Edition::Fs2004 ? NameOf(newScenery) : "-", temporary ? "LEFT" : "none");
+
+    EXPECT_TRUE(config == State::Old || config == State::New)
+        << "kill " << i + 1 << " at " << Ms(killedAt) << " ms left scenery.cfg neither old nor new" << odd;
+    EXPECT_TRUE(backup == State::Missing || backup == State::Old)
+        << "kill " << i + 1 << " left a backup that is not a whole copy of the old library";
+    if (edition == Edition::Fs2004)
+      EXPECT_TRUE(newScenery == State::Old || newScenery == State::New)
+          << "kill " << i + 1 << " left NewScenery.CFG neither the old copy nor the new library";
+    else
+      EXPECT_EQ(newScenery, State::Missing);
+
+    if (temporary) {
+      // The next run, on whatever the kill left, must not trip over the file.
+      RunThrough(c.action);
+      EXPECT_EQ(StateOf(ReadBytes(Config())), State::New) << "the run after kill " << i + 1;
+      EXPECT_FALSE(IsFile(Temporary())) << "the run after kill " << i + 1 << " left the temporary file";
+    }
+  }
+  std::printf("%s %s, %d kills: scenery.cfg old %d, new %d, neither %d; temporary file left %d; backup begun %d%s\n",
+              Name(c.edition), NameOf(c.action), tally.kills, tally.old, tally.fresh, tally.other, tally.temporary,
+              tally.backup,
+              c.edition == Edition::Fs2004 ? (", NewScenery.CFG new " + std::to_string(tally.newScenery)).c_str() : "");
+  // Kills from the first moment to past the completion box see both sides;
+  // if they do not, they did not land where they were aimed.
+  EXPECT_GT(tally.old, 0) << "no kill landed before the library was replaced";
+  EXPECT_GT(tally.fresh, 0) << "no kill landed after the library was replaced";
+}
+
+const KillCase kKillCases[] = {
+    {"Fs2004Registration", Edition::Fs2004, Action::Register, 48, milliseconds(20000)},
+    {"Fs2004Removal", Edition::Fs2004, Action::Remove, 48, milliseconds(20000)},
+    {"Fs2002Registration", Edition::Fs2002, Action::Register, 24, milliseconds(10000)},
+    {"Fs2002Removal", Edition::Fs2002, Action::Remove, 24, milliseconds(10000)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, KillAtAnyMoment, ::testing::ValuesIn(kKillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// A kill while the new library is being written leaves its temporary file.
+// The other action then finds nothing to change (a registration of what is
+// registered, a removal from a library without the add-on's areas) and writes
+// nothing, so it is the run that must clear the file away by itself.
+
+class KillLeavesATemporaryFile : public KillTest, public ::testing::WithParamInterface<Action> {};
+
+TEST_P(KillLeavesATemporaryFile, NextRunWithNothingToChangeRemovesIt) {
+  const Action killed = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Prepare(Edition::Fs2004, killed));
+  PutBack();
+  Begin(killed);
+  ASSERT_TRUE(main);
+  // Polled without a pause: the file lives only while it is written and flushed.
+  const auto give_up = Clock::now() + 2 * took + std::chrono::seconds(2);
+  while (!IsFile(Temporary()) && run->IsRunning() && Clock::now() < give_up) Sleep(0);
+  ASSERT_TRUE(run->Kill());
+  ASSERT_TRUE(IsFile(Temporary())) << "no kill landed while the temporary file was there";
+  EXPECT_EQ(StateOf(ReadBytes(Config())), State::Old) << "the kill came before the library was replaced";
+
+  const Action next = Other(killed);
+  RunThrough(next);
+  EXPECT_EQ(StateOf(ReadBytes(Config())), State::Old) << "the " << NameOf(next) << " had nothing to change";
+  EXPECT_FALSE(IsFile(Temporary())) << "the " << NameOf(next) << " left the killed run's temporary file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Killed, KillLeavesATemporaryFile, ::testing::Values(Action::Register, Action::Remove),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+}  // namespace
+}  // namespace ui
