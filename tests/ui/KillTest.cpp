@@ -8,8 +8,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SceneryActionTest.h"
 
@@ -22,6 +27,7 @@ using std::chrono::milliseconds;
 enum class Action { Register, Remove };
 
 const char* NameOf(Action action) { return action == Action::Register ? "registration" : "removal"; }
+void PrintTo(Action action, std::ostream* out) { *out << NameOf(action); }
 Action Other(Action action) { return action == Action::Register ? Action::Remove : Action::Register; }
 
 long long Ms(Clock::duration d) { return std::chrono::duration_cast<milliseconds>(d).count(); }
@@ -79,7 +85,15 @@ class KillTest : public SceneryActionTest {
     took = RunThrough(a);
     after = ConfigBytes();
     ASSERT_NE(before, after) << "the " << NameOf(a) << " changed nothing";
+    // Again from the same files: the first start of a program is the slowest,
+    // and the kills are to be spread over the work, not over a cold start.
+    PutBack();
+    took = std::min(took, RunThrough(a));
+    EXPECT_EQ(ConfigBytes(), after) << "a second run made other bytes";
     EXPECT_EQ(ReadBytes(Backup()), before);
+    if (e == Edition::Fs2004) {
+      EXPECT_EQ(ReadBytes(NewSceneryCfg()), after);
+    }
     EXPECT_FALSE(IsFile(Temporary()));
     std::printf("%s %s: %zu -> %zu areas, %zu -> %zu bytes, %lld ms from the last answer to the completion box\n",
                 Name(e), NameOf(a), AreaCount(before), AreaCount(after), before.size(), after.size(), Ms(took));
@@ -139,6 +153,17 @@ class KillTest : public SceneryActionTest {
     return took;
   }
 
+  // Watches without a pause (the steps it waits for last a few milliseconds)
+  // and kills the program as soon as `begun` holds, or once it has ended or
+  // the action's time has passed twice over. Whether `begun` was seen.
+  bool KillWhen(const std::function<bool()>& begun) {
+    const auto giveUp = Clock::now() + 2 * took + std::chrono::seconds(2);
+    bool seen = false;
+    while (!(seen = begun()) && run->IsRunning() && Clock::now() < giveUp) Sleep(0);
+    EXPECT_TRUE(run->Kill());
+    return seen;
+  }
+
   State StateOf(const std::optional<std::string>& bytes) const {
     if (!bytes) return State::Missing;
     return *bytes == before ? State::Old : *bytes == after ? State::New : State::Other;
@@ -173,11 +198,14 @@ TEST_P(KillAtAnyMoment, LeavesTheOldOrTheNewLibraryAndNothingTheNextRunTripsOver
   const KillCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(Prepare(c.edition, c.action));
   Tally tally;
+  std::vector<std::pair<Clock::duration, std::string>> timeline;  // one line per kill
   const auto end = Clock::now() + c.budget;
   for (int i = 0; i < c.kills && Clock::now() < end; ++i) {
     PutBack();
-    // Evenly over 0 .. 1.2 times the measured duration, each at the middle of its slot.
-    const auto delay = took * 12 * (2 * i + 1) / (20 * c.kills);
+    // Over 0 .. 1.2 times the measured duration, in golden-ratio steps: every
+    // stretch of kills, also one the time budget cuts short, covers the whole.
+    const double share = std::fmod((i + 1) * 0.6180339887498949, 1.0);
+    const auto delay = std::chrono::duration_cast<Clock::duration>(took * (1.2 * share));
     const auto start = Begin(c.action);
     ASSERT_TRUE(main);
     const auto at = start + delay;
@@ -200,9 +228,12 @@ TEST_P(KillAtAnyMoment, LeavesTheOldOrTheNewLibraryAndNothingTheNextRunTripsOver
     const std::string odd = config == State::Other ? ", " + std::to_string(ConfigBytes().size()) + " bytes, " +
                                                          std::to_string(AreaCount(ConfigBytes())) + " areas"
                                                    : "";
-    std::printf("kill %2d at %5lld ms (aimed %5lld): scenery.cfg %s%s, backup %s, NewScenery.CFG %s, temporary file %s\n",
-                i + 1, Ms(killedAt), Ms(delay), NameOf(config), odd.c_str(), NameOf(backup),
-                edition == Edition::Fs2004 ? NameOf(newScenery) : "-", temporary ? "LEFT" : "none");
+    char line[300];
+    std::snprintf(line, sizeof line,
+                  "kill %2d at %4lld ms (aimed %4lld): scenery.cfg %s%s, backup %s, NewScenery.CFG %s, temporary file %s\n",
+                  i + 1, Ms(killedAt), Ms(delay), NameOf(config), odd.c_str(), NameOf(backup),
+                  edition == Edition::Fs2004 ? NameOf(newScenery) : "-", temporary ? "LEFT" : "none");
+    timeline.emplace_back(killedAt, line);
 
     EXPECT_TRUE(config == State::Old || config == State::New)
         << "kill " << i + 1 << " at " << Ms(killedAt) << " ms left scenery.cfg neither old nor new" << odd;
@@ -221,6 +252,8 @@ TEST_P(KillAtAnyMoment, LeavesTheOldOrTheNewLibraryAndNothingTheNextRunTripsOver
       EXPECT_FALSE(IsFile(Temporary())) << "the run after kill " << i + 1 << " left the temporary file";
     }
   }
+  std::sort(timeline.begin(), timeline.end());
+  for (const auto& kill : timeline) std::fputs(kill.second.c_str(), stdout);
   std::printf("%s %s, %d kills: scenery.cfg old %d, new %d, neither %d; temporary file left %d; backup begun %d%s\n",
               Name(c.edition), NameOf(c.action), tally.kills, tally.old, tally.fresh, tally.other, tally.temporary,
               tally.backup,
@@ -255,10 +288,7 @@ TEST_P(KillLeavesATemporaryFile, NextRunWithNothingToChangeRemovesIt) {
   PutBack();
   Begin(killed);
   ASSERT_TRUE(main);
-  // Polled without a pause: the file lives only while it is written and flushed.
-  const auto give_up = Clock::now() + 2 * took + std::chrono::seconds(2);
-  while (!IsFile(Temporary()) && run->IsRunning() && Clock::now() < give_up) Sleep(0);
-  ASSERT_TRUE(run->Kill());
+  KillWhen([&] { return IsFile(Temporary()); });
   ASSERT_TRUE(IsFile(Temporary())) << "no kill landed while the temporary file was there";
   EXPECT_EQ(StateOf(ReadBytes(Config())), State::Old) << "the kill came before the library was replaced";
 
@@ -269,6 +299,58 @@ TEST_P(KillLeavesATemporaryFile, NextRunWithNothingToChangeRemovesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Killed, KillLeavesATemporaryFile, ::testing::Values(Action::Register, Action::Remove),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+// ---------------------------------------------------------------------------
+// Kills aimed at the two plain copies of a registration, the backup and
+// NewScenery.CFG, which last a millisecond or two each: watched for and
+// killed the moment they begin. A copy the kill cut short must not pass for
+// a whole one.
+
+enum class Copy { Backup, NewScenery };
+
+const char* NameOf(Copy copy) { return copy == Copy::Backup ? "Backup" : "NewScenery"; }
+void PrintTo(Copy copy, std::ostream* out) { *out << NameOf(copy); }
+
+class KillInACopy : public KillTest, public ::testing::WithParamInterface<Copy> {
+ protected:
+  std::optional<std::uint64_t> SizeOf(const std::wstring& path) const {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(ExtendedPath(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+};
+
+TEST_P(KillInACopy, LeavesItWholeOrNotBegun) {
+  const Copy copy = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Prepare(Edition::Fs2004, Action::Register));
+  const std::wstring target = copy == Copy::Backup ? Backup() : NewSceneryCfg();
+  // The backup is made anew; NewScenery.CFG holds the old library until the copy truncates it.
+  const auto begun = [&] {
+    const auto size = SizeOf(target);
+    return copy == Copy::Backup ? size.has_value() : size != std::optional<std::uint64_t>(before.size());
+  };
+  int seen = 0, whole = 0;
+  for (int attempt = 1; attempt <= 8; ++attempt) {
+    PutBack();
+    Begin(Action::Register);
+    ASSERT_TRUE(main);
+    if (!KillWhen(begun)) continue;
+    ++seen;
+    const auto bytes = ReadBytes(target);
+    const State state = StateOf(bytes);
+    // The backup holds the old library, NewScenery.CFG the new one once whole.
+    const State wanted = copy == Copy::Backup ? State::Old : State::New;
+    whole += state == wanted;
+    std::printf("kill %d in the %s copy: %zu of %zu bytes there, %s\n", attempt, NameOf(copy),
+                bytes ? bytes->size() : 0, (copy == Copy::Backup ? before : after).size(), NameOf(state));
+    EXPECT_EQ(state, wanted) << "kill " << attempt << " cut the " << NameOf(copy) << " copy short";
+  }
+  std::printf("%s copy: %d kills after it began, %d left it whole\n", NameOf(copy), seen, whole);
+  EXPECT_GT(seen, 0) << "no kill landed after the copy began";
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, KillInACopy, ::testing::Values(Copy::Backup, Copy::NewScenery),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
 }  // namespace
