@@ -36,7 +36,11 @@ long long Ms(Clock::duration d) { return std::chrono::duration_cast<milliseconds
 // and nothing is added once Area.999 exists, so the highest three-digit areas
 // go, one per row. The areas past Area.999 stay, as a real library has them.
 std::string LargeLibraryWithRoomFor(std::size_t rows) {
-  const auto bytes = ReadBytes(LargeLibraryPath());
+  // Made whole: the file helpers take the \\?\ form, which knows no relative paths.
+  wchar_t full[MAX_PATH];
+  const DWORD length = GetFullPathNameW(LargeLibraryPath().c_str(), MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return {};
+  const auto bytes = ReadBytes(full);
   if (!bytes) return {};
   char first[32];
   std::snprintf(first, sizeof first, "[Area.%03d]\r\n", static_cast<int>(1000 - rows));
