@@ -50,6 +50,12 @@ std::string LargeLibraryWithRoomFor(std::size_t rows) {
   return bytes->substr(0, from) + bytes->substr(to);
 }
 
+std::wstring Joined(const std::vector<std::wstring>& names) {
+  std::wstring text;
+  for (const auto& name : names) text += (text.empty() ? L"" : L", ") + name;
+  return text;
+}
+
 std::size_t AreaCount(const std::string& bytes) {
   std::size_t count = 0;
   for (auto at = bytes.find("[Area."); at != std::string::npos; at = bytes.find("[Area.", at + 1)) ++count;
@@ -98,18 +104,18 @@ class KillTest : public SceneryActionTest {
     if (e == Edition::Fs2004) {
       EXPECT_EQ(ReadBytes(NewSceneryCfg()), after);
     }
-    EXPECT_FALSE(IsFile(Temporary()));
+    EXPECT_TRUE(Leftovers().empty()) << Utf8(Joined(Leftovers()));
     std::printf("%s %s: %zu -> %zu areas, %zu -> %zu bytes, %lld ms from the last answer to the completion box\n",
                 Name(e), NameOf(a), AreaCount(before), AreaCount(after), before.size(), after.size(), Ms(took));
   }
 
   // The files as a finished earlier action leaves them before this one runs:
-  // the library, no backup or temporary file of this run yet, and (FS2004)
+  // the library, no backup or unfinished file of this run yet, and (FS2004)
   // NewScenery.CFG the copy of the library.
   void PutBack() {
     WriteBytes(Config(), before);
     DeleteFileW(Backup().c_str());
-    DeleteFileW(Temporary().c_str());
+    for (const auto& name : Leftovers()) DeleteFileW((sandbox.SimulatorFolder() + L"\\" + name).c_str());
     if (edition == Edition::Fs2004) WriteBytes(NewSceneryCfg(), before);
   }
 
@@ -222,7 +228,8 @@ TEST_P(KillAtAnyMoment, LeavesTheOldOrTheNewLibraryAndNothingTheNextRunTripsOver
     const State config = StateOf(configBytes);
     const State backup = StateOf(ReadBytes(Backup()));
     const State newScenery = StateOf(ReadBytes(NewSceneryCfg()));
-    const bool temporary = IsFile(Temporary());
+    const std::wstring left = Joined(Leftovers());
+    const bool temporary = !left.empty();
     ++tally.kills;
     tally.old += config == State::Old;
     tally.fresh += config == State::New;
@@ -235,9 +242,9 @@ TEST_P(KillAtAnyMoment, LeavesTheOldOrTheNewLibraryAndNothingTheNextRunTripsOver
                                                    : "";
     char line[300];
     std::snprintf(line, sizeof line,
-                  "kill %2d at %4lld ms (aimed %4lld): scenery.cfg %s%s, backup %s, NewScenery.CFG %s, temporary file %s\n",
+                  "kill %2d at %4lld ms (aimed %4lld): scenery.cfg %s%s, backup %s, NewScenery.CFG %s, left over: %s\n",
                   i + 1, Ms(killedAt), Ms(delay), NameOf(config), odd.c_str(), NameOf(backup),
-                  edition == Edition::Fs2004 ? NameOf(newScenery) : "-", temporary ? "LEFT" : "none");
+                  edition == Edition::Fs2004 ? NameOf(newScenery) : "-", temporary ? Utf8(left).c_str() : "nothing");
     timeline.emplace_back(killedAt, line);
 
     EXPECT_TRUE(config == State::Old || config == State::New)
@@ -255,12 +262,12 @@ TEST_P(KillAtAnyMoment, LeavesTheOldOrTheNewLibraryAndNothingTheNextRunTripsOver
       // The next run, on whatever the kill left, must not trip over the file.
       RunThrough(c.action);
       EXPECT_EQ(StateOf(ReadBytes(Config())), State::New) << "the run after kill " << i + 1;
-      EXPECT_FALSE(IsFile(Temporary())) << "the run after kill " << i + 1 << " left the temporary file";
+      EXPECT_TRUE(Leftovers().empty()) << "the run after kill " << i + 1 << " left " << Utf8(Joined(Leftovers()));
     }
   }
   std::sort(timeline.begin(), timeline.end());
   for (const auto& kill : timeline) std::fputs(kill.second.c_str(), stdout);
-  std::printf("%s %s, %d kills: scenery.cfg old %d, new %d, neither %d; temporary file left %d; backup begun %d%s\n",
+  std::printf("%s %s, %d kills: scenery.cfg old %d, new %d, neither %d; files left over %d; backup begun %d%s\n",
               Name(c.edition), NameOf(c.action), tally.kills, tally.old, tally.fresh, tally.other, tally.temporary,
               tally.backup,
               c.edition == Edition::Fs2004 ? (", NewScenery.CFG new " + std::to_string(tally.newScenery)).c_str() : "");
@@ -287,31 +294,36 @@ class KillLeavesATemporaryFile : public KillTest, public ::testing::WithParamInt
 TEST_P(KillLeavesATemporaryFile, NextRunWithNothingToChangeRemovesIt) {
   const Action killed = GetParam();
   ASSERT_NO_FATAL_FAILURE(Prepare(Edition::Fs2004, killed));
-  PutBack();
-  Begin(killed);
-  ASSERT_TRUE(main);
-  KillWhen([&] { return IsFile(Temporary()); });
+  // The file lives only while it is written and flushed; the program may
+  // move it into place between the sight of it and the kill, so a few tries.
+  for (int attempt = 1; attempt <= 5 && !IsFile(Temporary()); ++attempt) {
+    PutBack();
+    Begin(killed);
+    ASSERT_TRUE(main);
+    KillWhen([&] { return IsFile(Temporary()); });
+  }
   ASSERT_TRUE(IsFile(Temporary())) << "no kill landed while the temporary file was there";
   EXPECT_EQ(StateOf(ReadBytes(Config())), State::Old) << "the kill came before the library was replaced";
 
   const Action next = Other(killed);
   RunThrough(next);
   EXPECT_EQ(StateOf(ReadBytes(Config())), State::Old) << "the " << NameOf(next) << " had nothing to change";
-  EXPECT_FALSE(IsFile(Temporary())) << "the " << NameOf(next) << " left the killed run's temporary file";
+  EXPECT_TRUE(Leftovers().empty()) << "the " << NameOf(next) << " left " << Utf8(Joined(Leftovers()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Killed, KillLeavesATemporaryFile, ::testing::Values(Action::Register, Action::Remove),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
 // ---------------------------------------------------------------------------
-// Kills aimed at the two plain copies of a registration, the backup and
+// Kills aimed at the two copies a registration makes, the backup and
 // NewScenery.CFG, which last a millisecond or two each: watched for and
-// killed the moment they begin. A copy the kill cut short must not pass for
-// a whole one.
+// killed the moment they begin (the target or a file named after it
+// appears or changes). A copy the kill cut short must not pass for a whole
+// one, and the next run must finish the work and leave nothing behind.
 
 enum class Copy { Backup, NewScenery };
 
-const char* NameOf(Copy copy) { return copy == Copy::Backup ? "Backup" : "NewScenery"; }
+const char* NameOf(Copy copy) { return copy == Copy::Backup ? "backup" : "NewScenery.CFG"; }
 void PrintTo(Copy copy, std::ostream* out) { *out << NameOf(copy); }
 
 class KillInACopy : public KillTest, public ::testing::WithParamInterface<Copy> {
@@ -321,39 +333,53 @@ class KillInACopy : public KillTest, public ::testing::WithParamInterface<Copy> 
     if (!GetFileAttributesExW(ExtendedPath(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
+  bool LeftoverStartingWith(const std::wstring& stem) const {
+    for (const auto& name : Leftovers())
+      if (name.compare(0, stem.size(), stem) == 0) return true;
+    return false;
+  }
 };
 
-TEST_P(KillInACopy, LeavesItWholeOrNotBegun) {
+TEST_P(KillInACopy, LeavesItWholeOrAsItWas) {
   const Copy copy = GetParam();
   ASSERT_NO_FATAL_FAILURE(Prepare(Edition::Fs2004, Action::Register));
-  const std::wstring target = copy == Copy::Backup ? Backup() : NewSceneryCfg();
-  // The backup is made anew; NewScenery.CFG holds the old library until the copy truncates it.
+  // The backup is the action's first write, made anew (PutBack removes it);
+  // NewScenery.CFG holds the old library until the copy reaches it.
   const auto begun = [&] {
-    const auto size = SizeOf(target);
-    return copy == Copy::Backup ? size.has_value() : size != std::optional<std::uint64_t>(before.size());
+    return copy == Copy::Backup ? IsFile(Backup()) || !Leftovers().empty()
+                                : SizeOf(NewSceneryCfg()) != std::optional<std::uint64_t>(before.size()) ||
+                                      LeftoverStartingWith(L"NewScenery.");
   };
-  int seen = 0, whole = 0;
+  int seen = 0, cut = 0;
   for (int attempt = 1; attempt <= 5; ++attempt) {
     PutBack();
     Begin(Action::Register);
     ASSERT_TRUE(main);
     if (!KillWhen(begun)) continue;
     ++seen;
-    const auto bytes = ReadBytes(target);
+    const auto bytes = ReadBytes(copy == Copy::Backup ? Backup() : NewSceneryCfg());
     const State state = StateOf(bytes);
-    // The backup holds the old library, NewScenery.CFG the new one once whole.
-    const State wanted = copy == Copy::Backup ? State::Old : State::New;
-    whole += state == wanted;
-    std::printf("kill %d in the %s copy: %zu of %zu bytes there, %s\n", attempt, NameOf(copy),
-                bytes ? bytes->size() : 0, (copy == Copy::Backup ? before : after).size(), NameOf(state));
-    EXPECT_EQ(state, wanted) << "kill " << attempt << " cut the " << NameOf(copy) << " copy short";
+    cut += state == State::Other;
+    std::printf("kill %d in the %s copy: %zu bytes there (%s), left over: %s\n", attempt, NameOf(copy),
+                bytes ? bytes->size() : 0, NameOf(state), Utf8(Joined(Leftovers())).c_str());
+    // The backup is missing or the old library; NewScenery.CFG the old or the new one.
+    if (copy == Copy::Backup) {
+      EXPECT_TRUE(state == State::Missing || state == State::Old) << "kill " << attempt << " cut the backup short";
+    } else {
+      EXPECT_TRUE(state == State::Old || state == State::New) << "kill " << attempt << " cut NewScenery.CFG short";
+    }
+
+    RunThrough(Action::Register);
+    EXPECT_EQ(StateOf(ReadBytes(Config())), State::New) << "the run after kill " << attempt;
+    EXPECT_EQ(StateOf(ReadBytes(NewSceneryCfg())), State::New) << "the run after kill " << attempt;
+    EXPECT_TRUE(Leftovers().empty()) << "the run after kill " << attempt << " left " << Utf8(Joined(Leftovers()));
   }
-  std::printf("%s copy: %d kills after it began, %d left it whole\n", NameOf(copy), seen, whole);
+  std::printf("%s copy: %d kills after it began, %d cut it short\n", NameOf(copy), seen, cut);
   EXPECT_GT(seen, 0) << "no kill landed after the copy began";
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, KillInACopy, ::testing::Values(Copy::Backup, Copy::NewScenery),
-                         [](const auto& info) { return std::string(NameOf(info.param)); });
+                         [](const auto& info) { return info.param == Copy::Backup ? "Backup" : "NewScenery"; });
 
 }  // namespace
 }  // namespace ui

@@ -54,6 +54,14 @@ class SceneryActionTest : public UiTest {
   // Where a rewrite of scenery.cfg is written before it takes the file's place.
   std::wstring Temporary() const { return InSimulator(L"scenery.~~~"); }
   std::wstring NewSceneryCfg() const { return InSimulator(L"NewScenery.CFG"); }
+  // What else the simulator folder holds besides the library, its backup and
+  // NewScenery.CFG: files a run began and did not finish, whatever their names.
+  std::vector<std::wstring> Leftovers() const {
+    std::vector<std::wstring> left;
+    for (const auto& name : NamesIn(sandbox.SimulatorFolder()))
+      if (name != L"scenery.cfg" && name != L"scenery.MV_BAK" && name != L"NewScenery.CFG") left.push_back(name);
+    return left;
+  }
   std::string ConfigBytes() const { return ReadBytes(Config()).value_or("(missing)"); }
 
   const std::vector<Row>& Rows() const { return RowsOf(edition); }
