@@ -1,9 +1,10 @@
-// A program killed in the middle of a scenery action, as a power cut or Task
-// Manager ends it: scenery.cfg must afterwards hold exactly its old or exactly
-// its new bytes, the backup and NewScenery.CFG must be whole copies, and a
-// temporary file left behind must not trouble the next run. The library is a
-// realistic one of 10,000 areas, so that every step takes long enough for a
-// kill to land in it.
+// A program killed in the middle of a scenery action, as Task Manager ends
+// it: scenery.cfg must afterwards hold exactly its old or exactly its new
+// bytes, the backup and NewScenery.CFG must be whole copies, and a temporary
+// file left behind must not trouble the next run. (A power cut also loses
+// what the disk had not stored yet; a kill cannot show that.) The library is
+// a realistic one of 10,000 areas, so that every step takes long enough for
+// a kill to land in it.
 #include <windows.h>
 
 #include <algorithm>
@@ -36,7 +37,7 @@ long long Ms(Clock::duration d) { return std::chrono::duration_cast<milliseconds
 // and nothing is added once Area.999 exists, so the highest three-digit areas
 // go, one per row. The areas past Area.999 stay, as a real library has them.
 std::string LargeLibraryWithRoomFor(std::size_t rows) {
-  // Made whole: the file helpers take the \\?\ form, which knows no relative paths.
+  // A full path: the file helpers use the \\?\ form, which takes no relative one.
   wchar_t full[MAX_PATH];
   const DWORD length = GetFullPathNameW(LargeLibraryPath().c_str(), MAX_PATH, full, nullptr);
   if (length == 0 || length >= MAX_PATH) return {};
