@@ -61,18 +61,20 @@ void SetLastWrite(const std::wstring& path, FILETIME time) {
   CloseHandle(file);
 }
 
-std::size_t EntriesIn(const std::wstring& folder) {
+std::vector<std::wstring> NamesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(ExtendedPath(folder + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return 0;
-  std::size_t count = 0;
+  if (search == INVALID_HANDLE_VALUE) return names;
   do {
     const std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") ++count;
+    if (name != L"." && name != L"..") names.push_back(name);
   } while (FindNextFileW(search, &found));
   FindClose(search);
-  return count;
+  return names;
 }
+
+std::size_t EntriesIn(const std::wstring& folder) { return NamesIn(folder).size(); }
 
 HeldOpen::HeldOpen(const std::wstring& path, DWORD shareMode)
     : handle_(CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING, 0, nullptr)) {}

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -25,7 +26,8 @@ DWORD AttributesOf(const std::wstring& path);
 // Last-write time, to tell "not rewritten" from "rewritten with the same bytes".
 FILETIME LastWriteOf(const std::wstring& path);
 void SetLastWrite(const std::wstring& path, FILETIME time);
-// The file names a folder holds (not . and ..).
+// The names a folder holds (not . and ..), and how many there are.
+std::vector<std::wstring> NamesIn(const std::wstring& folder);
 std::size_t EntriesIn(const std::wstring& folder);
 
 // An open handle of the test's own that keeps the program from doing part of

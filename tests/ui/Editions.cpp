@@ -24,9 +24,16 @@ std::wstring& StubInstaller() {
   static std::wstring path;
   return path;
 }
+std::wstring& LargeLibrary() {
+  static std::wstring path;
+  return path;
+}
 }  // namespace
 
 const std::wstring& StubInstallerPath() { return StubInstaller(); }
 void SetStubInstallerPath(const std::wstring& path) { StubInstaller() = path; }
+
+const std::wstring& LargeLibraryPath() { return LargeLibrary(); }
+void SetLargeLibraryPath(const std::wstring& path) { LargeLibrary() = path; }
 
 }  // namespace ui

@@ -23,6 +23,12 @@ void SetProgramPath(Edition edition, const std::wstring& path);
 const std::wstring& StubInstallerPath();
 void SetStubInstallerPath(const std::wstring& path);
 
+// Full Windows path of a scenery.cfg of 10,000 areas shaped like a real
+// library (scripts/make-scenery-cfg), as given on the command line; empty
+// when not given.
+const std::wstring& LargeLibraryPath();
+void SetLargeLibraryPath(const std::wstring& path);
+
 // The other edition: it has its own single-instance guard.
 inline Edition Other(Edition edition) {
   return edition == Edition::Fs2002 ? Edition::Fs2004 : Edition::Fs2002;

@@ -26,10 +26,7 @@ ProgramUnderTest::ProgramUnderTest(Edition edition, const std::wstring& exe) : e
 }
 
 ProgramUnderTest::~ProgramUnderTest() {
-  if (IsRunning()) {
-    TerminateProcess(process_, 0xDEAD);
-    WaitForSingleObject(process_, 5000);
-  }
+  if (IsRunning()) Kill(std::chrono::seconds(5));
   CloseHandle(process_);
 }
 
@@ -43,6 +40,11 @@ HWND ProgramUnderTest::WaitForMainWindow(std::chrono::milliseconds timeout) cons
 
 bool ProgramUnderTest::IsRunning() const {
   return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+bool ProgramUnderTest::Kill(std::chrono::milliseconds timeout) {
+  TerminateProcess(process_, 0xDEAD);
+  return WaitForExit(timeout).has_value();
 }
 
 std::optional<DWORD> ProgramUnderTest::WaitForExit(std::chrono::milliseconds timeout) const {

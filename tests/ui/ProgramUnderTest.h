@@ -32,6 +32,9 @@ class ProgramUnderTest {
   HWND WaitForMainWindow(std::chrono::milliseconds timeout = kDefaultTimeout) const;
 
   bool IsRunning() const;
+  // Ends the process at once, as Task Manager does, wherever it is; returns
+  // once it is gone (false when it outlives the timeout).
+  bool Kill(std::chrono::milliseconds timeout = kDefaultTimeout);
   // Waits for the process to end and gives its exit code; nullopt on timeout.
   std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = kDefaultTimeout) const;
 

@@ -4,17 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "DiskFiles.h"
-#include "SceneryMessages.h"
-#include "UiTest.h"
+#include "SceneryActionTest.h"
 
 namespace ui {
 namespace {
-
-struct Row {
-  const char* title;
-  const char* local;
-};
 
 const std::vector<Row> kFs2002Rows = {
     {"Mirtaval - Dovrel3 Coast for FS2002", "Addon Scenery\\Mirtaval\\Dv3_Coast2"},
@@ -41,11 +34,6 @@ std::vector<Row> Fs2004Rows() {
   return rows;
 }
 
-const std::vector<Row>& RowsOf(Edition edition) {
-  static const std::vector<Row> fs2004 = Fs2004Rows();
-  return edition == Edition::Fs2002 ? kFs2002Rows : fs2004;
-}
-
 // A library as a simulator and years of add-ons leave it: the simulator's own
 // areas with keys the tool does not know, a hand-written comment.
 std::string RealisticLibrary(int areas) {
@@ -68,59 +56,8 @@ std::string NewArea(int number, const Row& row, const std::string& local, int la
          "\r\nActive=TRUE\r\nLayer=" + std::to_string(layer) + "\r\nRequired=FALSE\r\nRemote=\r\n\r\n";
 }
 
-class SceneryLibraryTest : public UiTest {
+class SceneryLibraryTest : public SceneryActionTest {
  protected:
-  void Install(Edition e, Language l) {
-    edition = e;
-    language = l;
-    sandbox.InstallBoth(e, l);
-  }
-  std::wstring InSimulator(const wchar_t* name) const { return sandbox.SimulatorFolder() + L"\\" + name; }
-  std::wstring Config() const { return InSimulator(L"scenery.cfg"); }
-  std::wstring Backup() const { return InSimulator(L"scenery.MV_BAK"); }
-  std::wstring NewSceneryCfg() const { return InSimulator(L"NewScenery.CFG"); }
-  std::string ConfigBytes() const { return ReadBytes(Config()).value_or("(missing)"); }
-
-  const std::vector<Row>& Rows() const { return RowsOf(edition); }
-  std::wstring SceneryFolderOf(int row) const {
-    return sandbox.AddonFolder() + L"\\" + Wide(Rows()[row].local) + L"\\Scenery";
-  }
-  void PutRow(int row) { WriteBytes(SceneryFolderOf(row) + L"\\" + L"sample.bgl", "BGL"); }
-  void PutAllRows() {
-    for (int row = 0; row < static_cast<int>(Rows().size()); ++row) PutRow(row);
-  }
-  void RemoveRow(int row) { DeleteFileW((SceneryFolderOf(row) + L"\\sample.bgl").c_str()); }
-  // The sandbox's add-on folder lies beside the simulator folder on one drive.
-  std::string LocalOf(int row) const { return std::string("..\\Harvolen4\\") + Rows()[row].local; }
-
-  void StartProgram() {
-    main = StartToMainWindow(run, edition);
-    ASSERT_TRUE(main);
-  }
-  // Waits for a box, checks its text and caption, presses the button and waits until it is gone.
-  void Expect(const Message& message, int button) {
-    const auto box = WaitForMessageBox(run->pid());
-    ASSERT_TRUE(box) << "no box with \"" << Utf8(message.english) << "\"";
-    EXPECT_TEXT(box->text, TextIn(language, message.japanese, message.english));
-    EXPECT_TEXT(box->caption, TextIn(language, message.japaneseCaption, message.englishCaption));
-    EXPECT_FALSE(IsEnabled(Control(main, IdAction1))) << "the window must be busy while a box is open";
-    Answer(*box, button);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->window) || !IsVisible(box->window); }));
-  }
-  // The action has ended: busy state off and no further box.
-  void ExpectIdle() {
-    ASSERT_TRUE(WaitUntil([&] { return EnabledActionCount(main) == 4; })) << "the busy state did not end";
-    RoundTrip(main);
-    EXPECT_FALSE(FindMessageBox(run->pid())) << "an unexpected box is open";
-  }
-  void Register(int answer = IDYES) {
-    Click(Control(main, IdAction1));
-    Expect(kRegisterQuestion, answer);
-  }
-  void Delete(int answer = IDYES) {
-    Click(Control(main, IdAction2));
-    Expect(kDeleteQuestion, answer);
-  }
   // The library after a first registration of every row into RealisticLibrary(40).
   std::string RegisteredLibrary() const {
     std::string cfg = RealisticLibrary(40);
@@ -128,11 +65,6 @@ class SceneryLibraryTest : public UiTest {
       cfg += NewArea(41 + row, Rows()[row], LocalOf(row), 41 + row);
     return cfg;
   }
-
-  Edition edition{};
-  Language language{};
-  ProgramUnderTest* run = nullptr;
-  HWND main = nullptr;
 };
 
 class SceneryRegistration : public SceneryLibraryTest, public ::testing::WithParamInterface<EditionLanguage> {};
@@ -152,7 +84,7 @@ TEST_P(SceneryRegistration, FirstRegistrationAppendsEveryRowAfterABackup) {
     EXPECT_EQ(ReadBytes(NewSceneryCfg()), RegisteredLibrary()) << "NewScenery.CFG follows scenery.cfg";
   else
     EXPECT_FALSE(IsFile(NewSceneryCfg())) << "the FS2002 edition has no NewScenery.CFG";
-  EXPECT_FALSE(IsFile(InSimulator(L"scenery.~~~"))) << "no temporary file may stay behind";
+  EXPECT_FALSE(IsFile(Temporary())) << "no temporary file may stay behind";
 }
 
 TEST_P(SceneryRegistration, SecondRegistrationBacksUpAgainWithoutRewriting) {
@@ -380,4 +312,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneryRemoval, ::testing::ValuesIn(kRemovals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+const std::vector<Row>& RowsOf(Edition edition) {
+  static const std::vector<Row> fs2004 = Fs2004Rows();
+  return edition == Edition::Fs2002 ? kFs2002Rows : fs2004;
+}
+
 }  // namespace ui

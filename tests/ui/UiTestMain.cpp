@@ -1,6 +1,7 @@
 // Test program entry: GoogleTest's own options, plus where the two programs
 // under test are (--fs2002=PATH --fs2004=PATH; Unix paths are taken as Wine's
-// drive Z:), and the stand-in for the facility-data installer (--installer=PATH).
+// drive Z:), the stand-in for the facility-data installer (--installer=PATH)
+// and a scenery.cfg of 10,000 areas (--large-library=PATH).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,13 +21,15 @@ int main(int argc, char** argv) {
       ui::SetProgramPath(ui::Edition::Fs2004, ui::ToWindowsPath(arg + 9));
     else if (std::strncmp(arg, "--installer=", 12) == 0)
       ui::SetStubInstallerPath(ui::ToWindowsPath(arg + 12));
+    else if (std::strncmp(arg, "--large-library=", 16) == 0)
+      ui::SetLargeLibraryPath(ui::ToWindowsPath(arg + 16));
     else {
       std::fprintf(stderr, "unknown argument %s\n", arg);
       return 2;
     }
   }
   if (ui::ProgramPath(ui::Edition::Fs2002).empty() || ui::ProgramPath(ui::Edition::Fs2004).empty()) {
-    std::fprintf(stderr, "usage: %s --fs2002=PATH --fs2004=PATH [--installer=PATH] [gtest options]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s --fs2002=PATH --fs2004=PATH [--installer=PATH] [--large-library=PATH] [gtest options]\n", argv[0]);
     return 2;
   }
   const int result = RUN_ALL_TESTS();
