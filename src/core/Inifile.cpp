@@ -15,7 +15,7 @@ namespace {
 using Kind = StoreFailure::Kind;
 
 // Raised inside the store and caught by the function that was called: it
-// stops that call, whatever earlier entries wrote stays.
+// stops that call before anything is written.
 struct StoreError {
   Kind kind;
   std::string section;
@@ -198,12 +198,16 @@ bool DeleteAreas(S_DATA* data, bool backup, TStoreAccess& access) {
   access.failure = {};
   if (backup && !BackupConfig(data->ConfigFile, access)) return false;
   try {
+    // One store for all entries: each removal sees what the earlier ones did,
+    // and the file is written once, when every removal has succeeded.
+    std::optional<MemIniFile> store;
+    bool removed = false;
     for (int i = 0; i < data->Count; ++i) {
       if (!data->Entries[i].Delete) continue;
-      // A fresh store per entry: it holds what the earlier entries wrote.
-      MemIniFile store = Load(access, data->ConfigFile);
-      if (RemoveArea(store, data->Entries[i])) WriteBack(access, data->ConfigFile, store);
+      if (!store) store = Load(access, data->ConfigFile);
+      removed = RemoveArea(*store, data->Entries[i]) || removed;
     }
+    if (removed) WriteBack(access, data->ConfigFile, *store);
     return true;
   } catch (const StoreError& error) {
     return Absorb(access, error);
@@ -213,14 +217,15 @@ bool DeleteAreas(S_DATA* data, bool backup, TStoreAccess& access) {
 bool AddAreas(S_DATA* data, TStoreAccess& access) {
   access.failure = {};
   try {
-    MemIniFile store;
-    bool loaded = false;
+    std::optional<MemIniFile> store;
     for (int i = 0; i < data->Count; ++i) {
       if (!data->Entries[i].Add) continue;
-      if (!loaded) store = Load(access, data->ConfigFile), loaded = true;
-      AddArea(store, data->Entries[i]);
-      WriteBack(access, data->ConfigFile, store);
+      if (!store) store = Load(access, data->ConfigFile);
+      AddArea(*store, data->Entries[i]);
     }
+    // Also after a re-activation or at the area limit: the file is written
+    // whenever an entry was marked.
+    if (store) WriteBack(access, data->ConfigFile, *store);
     return true;
   } catch (const StoreError& error) {
     return Absorb(access, error);

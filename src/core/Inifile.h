@@ -42,9 +42,10 @@ std::string BackupPathOf(const std::string& path);
 bool CheckRegistered(S_DATA* data, TStoreAccess& access);
 
 // Backs the file up first when asked, then removes the first area of every
-// entry marked Delete and moves the layers above it down by one. False when
-// the backup was refused or failed, or an error stopped the removals; what
-// earlier entries wrote stays, and access.failure says what happened.
+// entry marked Delete and moves the layers above it down by one; the file is
+// written once, after the last removal. False when the backup was refused or
+// failed, or an error stopped the removals before anything was written;
+// access.failure says what happened.
 bool DeleteAreas(S_DATA* data, bool backup, TStoreAccess& access);
 
 // Appends an area for every entry marked Add, or switches on an area that

@@ -78,7 +78,7 @@ TEST_F(AreaStore, MarkedEntriesAppendedInOrderAfterTheHighestNumberAndLayer) {
   EXPECT_TRUE(AddAreas(&data, access));
   EXPECT_EQ(Config(), cfg + NewArea("Area.046", "T a", "a", 51) + NewArea("Area.047", "T b", "b", 52) +
                           NewArea("Area.048", "T d", "d", 53));
-  EXPECT_EQ(files.Count("Replace"), 3) << "one write-back per marked entry";
+  EXPECT_EQ(files.Count("Replace"), 1) << "one write-back, after the last entry";
 }
 
 struct NumberingCase {
@@ -180,14 +180,23 @@ TEST_F(AreaStore, RemovalTakesOnlyTheFirstOfTwoAreasWithTheFolder) {
   EXPECT_EQ(Config(), kGeneral + Area("Area.002", "A", "1"));
 }
 
-TEST_F(AreaStore, EachRemovalReadsWhatTheEarlierOneWrote) {
+TEST_F(AreaStore, EachRemovalSeesWhatTheEarlierOnesDid) {
   files.Put(kConfig, kGeneral + Area("Area.001", "a", "1") + Area("Area.002", "b", "2") + Area("Area.003", "c", "3"));
   Entries({"c", "a", "missing"});
   entries[0].Delete = entries[1].Delete = entries[2].Delete = 1;
   EXPECT_TRUE(DeleteAreas(&data, true, access));
   EXPECT_EQ(Config(), kGeneral + Area("Area.002", "b", "1"));
-  EXPECT_EQ(files.Count("Read"), 3) << "a fresh store per marked entry";
-  EXPECT_EQ(files.Count("Replace"), 2) << "no write for an entry whose area was not found";
+  EXPECT_EQ(files.Count("Read"), 1);
+  EXPECT_EQ(files.Count("Replace"), 1) << "one write-back, after the last removal";
+}
+
+TEST_F(AreaStore, RemovalThatFindsNoAreaWritesNothing) {
+  files.Put(kConfig, kGeneral + Area("Area.001", "a", "1"));
+  Entries({"missing", "gone"});
+  entries[0].Delete = entries[1].Delete = 1;
+  EXPECT_TRUE(DeleteAreas(&data, true, access));
+  EXPECT_EQ(Config(), kGeneral + Area("Area.001", "a", "1"));
+  EXPECT_EQ(files.Count("Replace"), 0);
 }
 
 TEST_F(AreaStore, NothingMarkedForRemovalStillMakesTheBackupOnly) {
