@@ -111,8 +111,7 @@ void AskKeepQuestions(const TSceneryEdition& edition, const OperationPaths& path
   // A folder that cannot be looked into may still hold the files: the
   // question is asked, so the user can keep what another product may need.
   auto present = [&](int row) {
-    return machine.files.AnyMatch(BglPatternOf(SceneryFolderOf(paths.rowFolders[row]))) !=
-           IFiles::MatchResult::NoneFound;
+    return ExistsBgl(machine.files, SceneryFolderOf(paths.rowFolders[row])) != IFiles::MatchResult::NoneFound;
   };
   for (int i = 0; i < edition.keepQuestionCount; ++i) {
     const KeepQuestion& question = edition.keepQuestions[i];
@@ -129,8 +128,8 @@ void AskKeepQuestions(const TSceneryEdition& edition, const OperationPaths& path
 
 }  // namespace
 
-bool ExistsBgl(IFiles& files, const std::string& folder) {
-  return files.AnyMatch(BglPatternOf(folder)) == IFiles::MatchResult::Found;
+IFiles::MatchResult ExistsBgl(IFiles& files, const std::string& folder) {
+  return files.AnyMatch(BglPatternOf(folder));
 }
 
 bool RegisterScenery(const TSceneryEdition& edition, TSceneryMachine& machine, const TSceneryFolders& folders) {
@@ -141,7 +140,7 @@ bool RegisterScenery(const TSceneryEdition& edition, TSceneryMachine& machine, c
   for (int row = 0; row < edition.rows; ++row) {
     A_DATA& entry = edition.entries[row];
     const std::string sceneryFolder = SceneryFolderOf(paths.rowFolders[row]);
-    const auto found = machine.files.AnyMatch(BglPatternOf(sceneryFolder));
+    const auto found = ExistsBgl(machine.files, sceneryFolder);
     // Taken for "no files", it would remove the area of an airport still on disk.
     if (found == IFiles::MatchResult::Failed) {
       machine.messages.Show(BoxKind::Error, texts::kSceneryFolderUnreadable, sceneryFolder);

@@ -47,8 +47,9 @@ struct TSceneryFolders {
   std::string_view addonPath;
 };
 
-// True when the folder directly holds a file matching "*.bgl".
-bool ExistsBgl(IFiles& files, const std::string& folder);
+// Whether the folder directly holds a file matching "*.bgl": Found, NoneFound,
+// or Failed when the folder could not be looked into.
+IFiles::MatchResult ExistsBgl(IFiles& files, const std::string& folder);
 
 // Brings scenery.cfg in line with the add-on's folders on disk. True when it
 // ran to its end (also when no area was present); false when it stopped, the

@@ -13,7 +13,7 @@
 
 #include "CheckListDriver.h"
 #include "DiskFiles.h"
-#include "SceneryMessages.h"
+#include "SceneryActionTest.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -71,23 +71,11 @@ std::wstring ReadOnlyPrompt(Language language, const std::wstring& path) {
          path;
 }
 
-// The folders of the catalogue rows that both editions share, and the rows
-// only the FS2004 edition has; enough to tell which row a Local belongs to.
-const char* const kSharedRowFolders[] = {
-    "Dv4_Terrain", "RJFS", "RJOS", "RJOB", "RJNT", "RJCO", "RJCB", "RJCK",
-    "RJCC", "RJBE", "RJGG", "Dv3_Akashi", "Dv4_Naruto", "Dv4_Cars"};
-
+// The add-on's scenery folders, relative to its installation folder, in catalogue order.
 std::vector<std::string> RowFolders(Edition edition) {
-  std::vector<std::string> rows;
-  if (edition == Edition::Fs2002) {
-    rows.push_back("Dv3_Coast2");
-  } else {
-    rows.push_back("AFCAD2");
-    rows.push_back("Dv3_Coast4");
-  }
-  for (const char* folder : kSharedRowFolders) rows.push_back(folder);
-  for (auto& row : rows) row = "Addon Scenery\\Mirtaval\\" + row;
-  return rows;
+  std::vector<std::string> folders;
+  for (const Row& row : RowsOf(edition)) folders.push_back(row.local);
+  return folders;
 }
 
 // A scenery.cfg in the form the store writes back (CR LF, one empty line

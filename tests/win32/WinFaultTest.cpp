@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../../fs2004/SceneryCatalog.h"
 #include "../core/MemoryFiles.h"
 #include "Scenery.h"
+#include "ScratchFolder.h"
 #include "WinFiles.h"
 
 namespace {
@@ -128,32 +128,6 @@ void WriteWhole(const std::string& path, const std::string& bytes) {
   CloseHandle(file);
 }
 
-std::vector<std::string> NamesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-void RemoveTree(const std::string& folder) {
-  for (const auto& name : NamesIn(folder)) {
-    const std::string path = folder + "\\" + name;
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
-      RemoveTree(path);
-    else
-      DeleteFileA(path.c_str());
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
 struct Scenario {
   const char* name;
   bool removal;
@@ -169,13 +143,6 @@ const Scenario kScenarios[] = {
 class WinFaultTest : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    root = std::string(temp) + "tessmo-faults-" + std::to_string(GetCurrentProcessId());
-    RemoveTree(root);
-    simulator = root + "\\FS9";
-    addon = root + "\\Harvolen4";
-    CreateDirectoryA(root.c_str(), nullptr);
     CreateDirectoryA(simulator.c_str(), nullptr);
     CreateDirectoryA(addon.c_str(), nullptr);
     for (const auto& row : fs2004::SceneryCatalog) {
@@ -187,7 +154,6 @@ class WinFaultTest : public ::testing::TestWithParam<Scenario> {
       WriteWhole(addon + "\\" + rest + "\\area.bgl", "bgl");
     }
   }
-  void TearDown() override { RemoveTree(root); }
 
   std::string Config() const { return simulator + "\\scenery.cfg"; }
   std::string Backup() const { return simulator + "\\scenery.MV_BAK"; }
@@ -240,7 +206,9 @@ class WinFaultTest : public ::testing::TestWithParam<Scenario> {
       "[General]\r\nTitle=FS9 World Scenery\r\n\r\n"
       "[Area.001]\r\nTitle=Default Terrain\r\nLocal=Scenery\\World\r\nLayer=1\r\nActive=TRUE\r\n\r\n";
 
-  std::string root, simulator, addon;
+  ScratchFolder root{"tessmo-faults"};
+  const std::string simulator = root.path() + "\\FS9";
+  const std::string addon = root.path() + "\\Harvolen4";
   int calls = 0;
 };
 

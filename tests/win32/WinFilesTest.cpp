@@ -6,34 +6,12 @@
 #include <string>
 
 #include "SceneryMachine.h"
+#include "ScratchFolder.h"
 
 namespace {
 
-// A fresh folder under the temporary folder, removed with its files afterwards.
 class WinFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    folder = std::string(temp) + "tessmo-files-" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(folder.c_str(), nullptr);
-  }
-  void TearDown() override {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::string path = folder + "\\" + found.cFileName;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          RemoveDirectoryA(path.c_str());
-        else
-          DeleteFileA(path.c_str());
-      } while (FindNextFileA(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
-  }
   std::string In(const std::string& name) const { return folder + "\\" + name; }
   void Write(const std::string& name, const std::string& bytes) {
     ASSERT_TRUE(files.Replace(In(name), bytes));
@@ -44,8 +22,9 @@ class WinFilesTest : public ::testing::Test {
     return bytes;
   }
 
+  ScratchFolder scratch{"tessmo-files"};
+  const std::string& folder = scratch.path();
   TWinFiles files;
-  std::string folder;
 };
 
 TEST_F(WinFilesTest, ReplaceWritesEveryByteAndLeavesNoTemporaryFile) {
