@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "MessageBoxes.h"
+#include "SimulatorWindow.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "WinFiles.h"
@@ -50,6 +51,7 @@ void RunFacilityAction(const FacilityOperation& operation, const TEdit& folderFi
   std::fill(std::begin(AfdData.Selected), std::end(AfdData.Selected), 0);
   if (Form2->ShowModal() != mrOk) return;
   if (ShowBox(BoxKind::Question, messages.question) != kAnswerYes) return;
+  if (!SimulatorClosedForAction()) return;
 
   const std::string parameters = FacilityParameters(operation.files, AfdData.Selected);
   if (parameters.empty()) {

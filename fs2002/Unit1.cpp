@@ -6,6 +6,7 @@
 #include "SceneryCatalog.h"
 #include "SceneryMachine.h"
 #include "SceneryTexts.h"
+#include "SimulatorWindow.h"
 
 TMainF* MainF = nullptr;
 AFD_DATA AfdData{};
@@ -64,6 +65,7 @@ void TMainF::Button_Browse2Click(TControl*) { BrowseForSimulatorFolder(); }
 void TMainF::Button_ScnAdd2Click(TControl*) {
   TBusyScope busy(*this);
   if (ShowBox(BoxKind::Question, texts::kRegisterQuestion) != kAnswerYes) return;
+  if (!SimulatorClosedForAction()) return;
   TWindowsScenery scenery;
   if (RegisterScenery(fs2002::SceneryEdition, scenery.machine, {Edit_FS2002.AnsiText(), AddonPath}))
     ShowBox(BoxKind::Completion, texts::kRegisterCompleted);
@@ -72,6 +74,7 @@ void TMainF::Button_ScnAdd2Click(TControl*) {
 void TMainF::Button_ScnDel2Click(TControl*) {
   TBusyScope busy(*this);
   if (ShowBox(BoxKind::Question, texts::kDeleteQuestion) != kAnswerYes) return;
+  if (!SimulatorClosedForAction()) return;
   TWindowsScenery scenery;
   if (DeleteScenery(fs2002::SceneryEdition, scenery.machine, {Edit_FS2002.AnsiText(), AddonPath}))
     ShowBox(BoxKind::Completion, texts::kDeleteCompleted);

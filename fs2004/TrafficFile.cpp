@@ -8,6 +8,7 @@
 #include "MessageBoxes.h"
 #include "PathText.h"
 #include "Registry.h"
+#include "SimulatorWindow.h"
 #include "TrafficTexts.h"
 #include "WinFiles.h"
 #include "toolkit/Controls.h"
@@ -46,6 +47,7 @@ bool MayChangeReadOnly(TWinFiles& files, const std::string& target, const Biling
 
 void AddTrafficFile(const TEdit& simulatorFolderField) {
   if (ShowBox(BoxKind::Question, texts::kTrafficAddQuestion) != kAnswerYes) return;
+  if (!SimulatorClosedForAction()) return;
   if (!IsTrafficInstalled()) {
     ShowBox(BoxKind::Warning, texts::kTrafficNotInstalled);
     return;
@@ -65,6 +67,7 @@ void AddTrafficFile(const TEdit& simulatorFolderField) {
 
 void RemoveTrafficFile(const TEdit& simulatorFolderField) {
   if (ShowBox(BoxKind::Question, texts::kTrafficRemoveQuestion) != kAnswerYes) return;
+  if (!SimulatorClosedForAction()) return;
   const auto target = TargetPath(simulatorFolderField);
   if (!target) return;
   TWinFiles files;

@@ -5,6 +5,7 @@
 #include "SceneryCatalog.h"
 #include "SceneryMachine.h"
 #include "SceneryTexts.h"
+#include "SimulatorWindow.h"
 #include "TrafficFile.h"
 
 TMainF* MainF = nullptr;
@@ -64,6 +65,7 @@ void TMainF::Button_Browse4Click(TControl*) { BrowseForSimulatorFolder(); }
 void TMainF::Button_ScnAdd4Click(TControl*) {
   TBusyScope busy(*this);
   if (ShowBox(BoxKind::Question, texts::kRegisterQuestion) != kAnswerYes) return;
+  if (!SimulatorClosedForAction()) return;
   TWindowsScenery scenery;
   const std::string folder = Edit_FS2004.AnsiText();
   if (!RegisterScenery(fs2004::SceneryEdition, scenery.machine, {folder, AddonPath})) return;
@@ -75,6 +77,7 @@ void TMainF::Button_ScnAdd4Click(TControl*) {
 void TMainF::Button_ScnDel4Click(TControl*) {
   TBusyScope busy(*this);
   if (ShowBox(BoxKind::Question, texts::kDeleteQuestion) != kAnswerYes) return;
+  if (!SimulatorClosedForAction()) return;
   TWindowsScenery scenery;
   const std::string folder = Edit_FS2004.AnsiText();
   if (!DeleteScenery(fs2004::SceneryEdition, scenery.machine, {folder, AddonPath})) return;
