@@ -12,6 +12,7 @@
 #include "CheckListDriver.h"
 #include "DiskFiles.h"
 #include "FacilityFixture.h"
+#include "RunningSimulator.h"
 #include "SceneryMessages.h"
 #include "UiTest.h"
 
@@ -26,53 +27,6 @@ const wchar_t kRunningEnglish[] =
     L"Flight Simulator is running.\n"
     L"Please exit Flight Simulator, then press \"Retry\".\n"
     L"Press \"Cancel\" to stop the process.";
-
-// ---------------------------------------------------------------------------
-// The stand-in for a running simulator.
-
-class RunningSimulator {
- public:
-  RunningSimulator() {
-    std::wstring command = L"\"" + StubSimulatorPath() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessW(StubSimulatorPath().c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process_))
-      return;
-    CloseHandle(process_.hThread);
-    WaitUntil([&] { return (window_ = WindowOfProcess()) != nullptr; });
-  }
-  ~RunningSimulator() {
-    if (process_.hProcess) {
-      TerminateProcess(process_.hProcess, 1);
-      WaitForSingleObject(process_.hProcess, 5000);
-      CloseHandle(process_.hProcess);
-    }
-  }
-  RunningSimulator(const RunningSimulator&) = delete;
-  RunningSimulator& operator=(const RunningSimulator&) = delete;
-
-  bool IsUp() const { return window_ != nullptr; }
-
-  // Closes its window as a user would and waits until the process is gone.
-  bool End() {
-    PostMessageW(window_, WM_CLOSE, 0, 0);
-    return WaitForSingleObject(process_.hProcess, 10000) == WAIT_OBJECT_0;
-  }
-
- private:
-  HWND WindowOfProcess() const {
-    for (HWND w = FindWindowW(L"FS98MAIN", nullptr); w; w = FindWindowExW(nullptr, w, L"FS98MAIN", nullptr)) {
-      DWORD pid = 0;
-      GetWindowThreadProcessId(w, &pid);
-      if (pid == process_.dwProcessId) return w;
-    }
-    return nullptr;
-  }
-
-  PROCESS_INFORMATION process_{};
-  HWND window_ = nullptr;
-};
 
 // ---------------------------------------------------------------------------
 // The six actions, the scenery ones in both editions.
