@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,8 @@ void TForm::CreateControls(Form& self, const TControlRow<Form> (&rows)[N]) {
     if (row.parentId != 0) {
       const auto parent = std::find_if(std::begin(rows), std::end(rows),
                                        [&](const TControlRow<Form>& r) { return r.id == row.parentId; });
+      // A slip in a layout table stops the program at start-up with a report.
+      if (parent == std::end(rows)) throw std::logic_error("A layout row names a parent that the form does not have");
       entry.outer = parent->tabOrder;
       entry.inner = row.tabOrder;
       entry.placement.bounds.left += parent->bounds.left;
