@@ -39,11 +39,14 @@ enum TControlOptions : unsigned {
   coDisabled = 1,  // greyed: cannot be focused, selected or edited
 };
 
-// One control of a form's layout. Positions are pixels within the parent's
-// client area; the tab order counts within the parent.
 // A layout row's accessor of the form member that it describes.
 #define FORM_CONTROL(FormClass, member) [](FormClass& form) -> TControl& { return form.member; }
 
+// One control of a form's layout, one row of a table beside the form's class
+// as a designer's form file would hold it. Positions are pixels within the
+// parent's client area; the tab order counts within the parent. A framed
+// control is made a child of the window at its frame's offset, and a parent
+// id the table does not hold stops the form's construction.
 template <class Form>
 struct TControlRow {
   TControl& (*control)(Form&);
