@@ -36,8 +36,8 @@ const TControlRow<TForm2> kLayout[] = {
 // The ten airports in list order, the order of the file tables' rows. In the
 // Japanese texts ideographic spaces (U+3000) line the codes up.
 struct Airport {
-  const char* japanese;
-  const char* english;
+  Utf8Text japanese;
+  Utf8Text english;
 };
 const Airport kAirports[kAirportItems] = {
     {u8"中部国際空港 (RJGG)", "RJGG - Cubu Intl (Centrair)"},
@@ -77,9 +77,9 @@ void TForm2::FormOnShow() {
   Check_All.SetChecked(false);
   Check_AllClick(&Check_All);
   // The verb is our own literal, never a "%": a plain replacement does.
-  std::string prompt = kPrompt.Pick(JapaneseMode);
+  std::string prompt(kPrompt.Pick(JapaneseMode));
   prompt.replace(prompt.find("%s"), 2, AfdData.Verb);
-  Label_Msg.SetText(prompt.c_str());
+  Label_Msg.SetText(Utf8Text::Of(prompt.c_str()));
 }
 
 void TForm2::Button_OKClick(TControl*) {

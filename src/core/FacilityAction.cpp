@@ -18,7 +18,7 @@ void CopyInto(char (&field)[N], std::string_view text) {
 }  // namespace
 
 void PrepareAirportChoice(const FacilityOperation& operation, bool japaneseMode, AFD_DATA& data) {
-  CopyInto(data.Verb, operation.verb.Pick(japaneseMode));
+  CopyInto(data.Verb, operation.verb.Pick(japaneseMode).c_str());
   std::fill(std::begin(data.Selected), std::end(data.Selected), 0);
 }
 
