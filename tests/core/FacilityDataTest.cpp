@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "fs2002/FacilityTables.h"
+
 namespace {
 
 // The dialog's ten items as a row of '0' and '1', item 0 (RJGG) first.
