@@ -5,6 +5,7 @@
 
 #include "CheckListDriver.h"
 #include "LayoutCheck.h"
+#include "Messages.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -194,8 +195,8 @@ TEST_F(AirportDialogChecks, EscapeDoesNothingAndEnterPressesTheFocusedOk) {
   PressKey(ok, VK_RETURN);
   const auto question = WaitForMessageBox(run->pid());
   ASSERT_TRUE(question) << "Enter did not press OK";
-  EXPECT_TEXT(question->text, FacilityMessageText(FacilityAction::Register, FacilityMessage::Question,
-                                                  Language::English));
+  EXPECT_TEXT(question->text,
+              BoxText(FacilityBox(FacilityAction::Register, FacilityMessage::Question), Language::English));
   Answer(*question, IDNO);
   ExpectBackToIdle();
 }

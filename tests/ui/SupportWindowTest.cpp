@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "LayoutCheck.h"
+#include "Messages.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -157,8 +158,8 @@ TEST_P(SupportWindowBusyClose, IsRefusedWithTheBusyWarning) {
   PostClose(main);
   const auto warning = WaitForMessageBox(run->pid());
   ASSERT_TRUE(warning) << "no busy warning";
-  EXPECT_TEXT(warning->caption, WarningCaption(language));
-  EXPECT_TEXT(warning->text, BusyNoExitMessage(language));
+  EXPECT_TEXT(warning->caption, BoxCaption(kBusyNoExit, language));
+  EXPECT_TEXT(warning->text, BoxText(kBusyNoExit, language));
   EXPECT_EQ(warning->buttons, std::vector<int>{IDOK});
   Answer(*warning, IDOK);
   EXPECT_TRUE(WaitUntil([&] { return !FindMessageBox(run->pid()); }));
