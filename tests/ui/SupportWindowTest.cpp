@@ -51,6 +51,10 @@ TEST_P(SupportWindowLayoutTest, MatchesTheLayoutTableAndShowsTheAddonFolder) {
   EXPECT_FALSE(style & WS_THICKFRAME) << "the window must not be resizable";
   EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
 
+  // OK is the only stop: the field is disabled, the frame and the panel take
+  // no focus.
+  EXPECT_EQ(TabOrderFromFocus(support, 2), (std::vector<int>{IdSupportOk, IdSupportOk}));
+
   Click(Control(support, IdSupportOk));
   EXPECT_TRUE(WaitHidden(support));
 }
