@@ -7,7 +7,9 @@
 
 #include "MessageSeam.h"
 
-// Whether FS2002 or FS2004 runs at this moment: one look, never a wait.
+// Whether FS2002 or FS2004 runs at this moment: one look, never a wait. Each
+// action's machine carries one; a machine made without it (a test of other
+// things) counts the simulator as closed.
 using SimulatorRunningProbe = std::function<bool()>;
 
 // Called right after the user's Yes to an action's first question, before

@@ -13,20 +13,11 @@
 #include "DiskFiles.h"
 #include "FacilityFixture.h"
 #include "RunningSimulator.h"
-#include "SceneryMessages.h"
+#include "Messages.h"
 #include "UiTest.h"
 
 namespace ui {
 namespace {
-
-const wchar_t kRunningJapanese[] =
-    L"Flight Simulator が起動しています。\n"
-    L"Flight Simulator を終了してから［再試行］を押してください。\n"
-    L"［キャンセル］を押すと処理を中止します。";
-const wchar_t kRunningEnglish[] =
-    L"Flight Simulator is running.\n"
-    L"Please exit Flight Simulator, then press \"Retry\".\n"
-    L"Press \"Cancel\" to stop the process.";
 
 // ---------------------------------------------------------------------------
 // The six actions, the scenery ones in both editions.
@@ -131,40 +122,29 @@ class SimulatorRunningTest : public UiTest {
     return {};
   }
 
-  std::pair<const wchar_t*, const wchar_t*> Question() const {
+  const Message& Question() const {
     switch (guard.action) {
-      case Action::RegisterScenery: return {kRegisterQuestion.japanese, kRegisterQuestion.english};
-      case Action::DeleteScenery: return {kDeleteQuestion.japanese, kDeleteQuestion.english};
+      case Action::RegisterScenery: return kRegisterQuestion;
+      case Action::DeleteScenery: return kDeleteQuestion;
       case Action::RegisterFacility:
-      case Action::RestoreFacility:
-        return {FacilityMessageText(Facility(), FacilityMessage::Question, Language::Japanese),
-                FacilityMessageText(Facility(), FacilityMessage::Question, Language::English)};
-      case Action::AddTraffic:
-        return {L"トラフィック・ファイルの追加を行ってもよろしいですか？", L"May I add the traffic file?"};
-      case Action::RemoveTraffic:
-        return {L"トラフィック・ファイルの削除を行ってもよろしいですか？", L"May I remove the traffic file?"};
+      case Action::RestoreFacility: return FacilityBox(Facility(), FacilityMessage::Question);
+      case Action::AddTraffic: return kTrafficAddQuestion;
+      case Action::RemoveTraffic: return kTrafficRemoveQuestion;
     }
-    return {};
+    return kRegisterQuestion;
   }
 
-  // The box that ends the action when it runs to its end, with its caption.
-  std::pair<std::wstring, std::wstring> Completion() const {
-    const Language l = guard.language;
+  // The box that ends the action when it runs to its end.
+  const Message& Completion() const {
     switch (guard.action) {
-      case Action::RegisterScenery: return {TextIn(l, kRegisterDone.japanese, kRegisterDone.english), CompletedCaption(l)};
-      case Action::DeleteScenery: return {TextIn(l, kDeleteDone.japanese, kDeleteDone.english), CompletedCaption(l)};
+      case Action::RegisterScenery: return kRegisterDone;
+      case Action::DeleteScenery: return kDeleteDone;
       case Action::RegisterFacility:
-      case Action::RestoreFacility:
-        return {FacilityMessageText(Facility(), FacilityMessage::Completion, l),
-                FacilityMessageCaption(FacilityMessage::Completion, l)};
-      case Action::AddTraffic:
-        return {TextIn(l, L"トラフィック・ファイルの追加が完了しました。", L"Addition of the traffic file was completed."),
-                CompletedCaption(l)};
-      case Action::RemoveTraffic:
-        return {TextIn(l, L"トラフィック・ファイルの削除が完了しました。", L"Removal of the traffic file was completed."),
-                CompletedCaption(l)};
+      case Action::RestoreFacility: return FacilityBox(Facility(), FacilityMessage::Completion);
+      case Action::AddTraffic: return kTrafficAdded;
+      case Action::RemoveTraffic: return kTrafficRemoved;
     }
-    return {};
+    return kRegisterDone;
   }
 
   int Button() const {
@@ -192,8 +172,7 @@ class SimulatorRunningTest : public UiTest {
     }
     const auto question = WaitForMessageBox(run->pid());
     ASSERT_TRUE(question) << "no question";
-    const auto [japanese, english] = Question();
-    EXPECT_TEXT(question->text, TextIn(guard.language, japanese, english));
+    EXPECT_TEXT(question->text, BoxText(Question(), guard.language));
     Answer(*question, IDYES);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question->window) || !IsVisible(question->window); }));
   }
@@ -203,8 +182,8 @@ class SimulatorRunningTest : public UiTest {
   void ExpectWarning(int button, const std::function<void()>& meanwhile = {}) {
     const auto box = WaitForMessageBox(run->pid());
     ASSERT_TRUE(box) << "no warning about the running simulator";
-    EXPECT_TEXT(box->text, TextIn(guard.language, kRunningJapanese, kRunningEnglish));
-    EXPECT_TEXT(box->caption, WarningCaption(guard.language));
+    EXPECT_TEXT(box->text, BoxText(kSimulatorRunning, guard.language));
+    EXPECT_TEXT(box->caption, BoxCaption(kSimulatorRunning, guard.language));
     EXPECT_EQ(box->buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
     EXPECT_FALSE(box->owner) << "the tool's boxes have no owner window";
     EXPECT_EQ(EnabledActionCount(main), 0) << "the window must be busy while the warning is up";
@@ -286,9 +265,8 @@ TEST_P(SimulatorRunning, RetryAfterTheSimulatorEndedRunsTheAction) {
 
   const auto done = WaitForMessageBox(run->pid());
   ASSERT_TRUE(done) << "the action did not report its end";
-  const auto [text, caption] = Completion();
-  EXPECT_TEXT(done->text, text);
-  EXPECT_TEXT(done->caption, caption);
+  EXPECT_TEXT(done->text, BoxText(Completion(), guard.language));
+  EXPECT_TEXT(done->caption, BoxCaption(Completion(), guard.language));
   Answer(*done, IDOK);
   EXPECT_TRUE(WaitUntil([&] { return EnabledActionCount(main) == 4; })) << "the busy state did not end";
 

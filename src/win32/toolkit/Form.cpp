@@ -70,7 +70,7 @@ TForm::~TForm() {
   }
 }
 
-void TForm::SetCaption(const char* utf8) { SetWindowTextW(handle_, WidenUtf8(utf8).c_str()); }
+void TForm::SetCaption(Utf8Text text) { SetWindowTextW(handle_, WidenUtf8(text).c_str()); }
 
 void TForm::CreateControlsInTabOrder(std::vector<Placement>& placements) {
   const HFONT font = Application.Font();

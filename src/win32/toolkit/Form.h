@@ -27,7 +27,7 @@ struct TFormProperties {
   int clientWidth;
   int clientHeight;
   TBorderStyle border;
-  const char* japaneseCaption;
+  Utf8Text japaneseCaption;
 };
 
 struct TBounds {
@@ -54,7 +54,7 @@ struct TControlRow {
   int parentId;  // 0: the window itself; otherwise the id of a framing control
   TBounds bounds;
   int tabOrder;
-  const char* japaneseText;
+  Utf8Text japaneseText;
   void (Form::*handler)(TControl* sender);
   unsigned options;
 };
@@ -67,7 +67,7 @@ class TForm {
   virtual ~TForm();
 
   HWND Handle() const { return handle_; }
-  void SetCaption(const char* utf8);
+  void SetCaption(Utf8Text text);
 
   // Shows the window: OnShow runs first, then the window appears centred on
   // the screen and the first control of the tab order takes the focus.
@@ -87,7 +87,7 @@ class TForm {
     TControl* control;
     int id;
     TBounds bounds;  // within the window's client area
-    const char* japaneseText;
+    Utf8Text japaneseText;
     unsigned options;
   };
   void CreateControlsInTabOrder(std::vector<Placement>& placements);
