@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "MessageBoxes.h"
+#include "SystemLibrary.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "WinFiles.h"
@@ -26,6 +27,8 @@ void CopyInto(char (&field)[N], std::string_view text) {
 // The installer lies beside the program, as do the text files it is given:
 // both are named relative to the working directory, the program's folder.
 bool StartInstaller(const std::string& parameters) {
+  // The shell may hand the start to extensions that need COM on this thread.
+  UseComOnThisThread();
   const HINSTANCE result =
       ShellExecuteA(nullptr, "open", "Quorvane.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;

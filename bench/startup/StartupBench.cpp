@@ -2,7 +2,8 @@
 // tessmo_fs2004, started one after the other, several rounds, medians
 // compared. Each run is timed from CreateProcess until a visible top-level
 // window of the expected class belongs to the new process (polled every
-// millisecond), then the process is ended at once.
+// millisecond), then the process is ended at once and the next start waits
+// a moment for the server to tidy up after it.
 //
 //   startup_bench --ours PATH --bare PATH [--rounds N] [--max-ratio R]
 //
@@ -98,9 +99,13 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
   return static_cast<double>(to.QuadPart - from.QuadPart) / frequency;
 }
 
-// Milliseconds from CreateProcess to a visible window of the class; negative
-// when none came within 20 seconds or the process ended first.
-double TimeToWindow(const std::wstring& exe, const wchar_t* windowClass) {
+struct Run {
+  double wall = -1;  // ms from CreateProcess to the visible window; negative: none came
+};
+
+// One start of the program, until a visible window of the class belongs to
+// it (at most 20 seconds, and not after the process ended).
+Run TimeToWindow(const std::wstring& exe, const wchar_t* windowClass) {
   const std::wstring folder = exe.substr(0, exe.find_last_of(L"\\/"));
   std::wstring commandLine = L"\"" + exe + L"\"";
   STARTUPINFOW startup{};
@@ -108,16 +113,16 @@ double TimeToWindow(const std::wstring& exe, const wchar_t* windowClass) {
   PROCESS_INFORMATION process{};
   LARGE_INTEGER start, now;
   QueryPerformanceCounter(&start);
+  Run run;
   if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                       &process))
-    return -1;
-  double elapsed = -1;
+    return run;
   for (;;) {
     WindowSearch search{process.dwProcessId, windowClass, false};
     EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&search));
     QueryPerformanceCounter(&now);
     if (search.found) {
-      elapsed = Seconds(start, now) * 1000.0;
+      run.wall = Seconds(start, now) * 1000.0;
       break;
     }
     if (WaitForSingleObject(process.hProcess, 1) != WAIT_TIMEOUT || Seconds(start, now) > 20) break;
@@ -126,7 +131,10 @@ double TimeToWindow(const std::wstring& exe, const wchar_t* windowClass) {
   WaitForSingleObject(process.hProcess, 10000);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return elapsed;
+  // The ended process's windows and server state are cleaned up after it is
+  // gone; the next start should not pay for that.
+  Sleep(300);
+  return run;
 }
 
 double Median(std::vector<double> values) {
@@ -139,7 +147,7 @@ double Median(std::vector<double> values) {
 
 int wmain(int argc, wchar_t** argv) {
   std::wstring ours, bare;
-  int rounds = 7;
+  int rounds = 15;
   double maxRatio = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::wstring flag = argv[i];
@@ -163,25 +171,32 @@ int wmain(int argc, wchar_t** argv) {
 
     // One run of each first, not counted: files into the cache, Wine's
     // services started.
-    if (TimeToWindow(bare, L"BareWindow") < 0 || TimeToWindow(ours, L"TMainF") < 0) {
+    if (TimeToWindow(bare, L"BareWindow").wall < 0 || TimeToWindow(ours, L"TMainF").wall < 0) {
       std::fprintf(stderr, "a program did not show its window\n");
       return 1;
     }
-    std::vector<double> bareTimes, ourTimes;
+    std::vector<double> bareWall, ourWall;
     for (int round = 0; round < rounds; ++round) {
-      const double b = TimeToWindow(bare, L"BareWindow");
-      const double o = TimeToWindow(ours, L"TMainF");
-      if (b < 0 || o < 0) {
+      // Either goes first in turn, so that neither always follows the other.
+      Run b, o;
+      if (round % 2 == 0) {
+        b = TimeToWindow(bare, L"BareWindow");
+        o = TimeToWindow(ours, L"TMainF");
+      } else {
+        o = TimeToWindow(ours, L"TMainF");
+        b = TimeToWindow(bare, L"BareWindow");
+      }
+      if (b.wall < 0 || o.wall < 0) {
         std::fprintf(stderr, "round %d: a program did not show its window\n", round + 1);
         return 1;
       }
-      bareTimes.push_back(b);
-      ourTimes.push_back(o);
-      std::printf("round %2d   bare %7.1f ms   tessmo_fs2004 %7.1f ms\n", round + 1, b, o);
+      bareWall.push_back(b.wall);
+      ourWall.push_back(o.wall);
+      std::printf("round %2d   bare %7.1f ms   tessmo_fs2004 %7.1f ms\n", round + 1, b.wall, o.wall);
     }
-    const double bareMedian = Median(bareTimes), ourMedian = Median(ourTimes);
-    const double ratio = ourMedian / bareMedian;
-    std::printf("median     bare %7.1f ms   tessmo_fs2004 %7.1f ms   ratio %.2f\n", bareMedian, ourMedian, ratio);
+    const double ratio = Median(ourWall) / Median(bareWall);
+    std::printf("median     bare %7.1f ms   tessmo_fs2004 %7.1f ms   ratio %.2f\n", Median(bareWall),
+                Median(ourWall), ratio);
     RemoveDirectoryW(folder.c_str());
     if (maxRatio > 0 && ratio > maxRatio) {
       std::printf("start-up took more than %.2f times the bare window's\n", maxRatio);

@@ -1,13 +1,13 @@
 #include "SceneryMachine.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
 #include <vector>
 
 #include "MessageBoxes.h"
 #include "PathText.h"
 #include "Registry.h"
+#include "SystemLibrary.h"
 
 int TWinMessages::Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view argument) {
   return ShowBox(kind, text, caption, argument);
@@ -53,10 +53,16 @@ bool ShellRelativePath(const std::string& fromFolder, const std::string& toFolde
   if (from.empty() || to.empty() || !FitsInPath(from) || !FitsInPath(to)) return false;
   // The shell writes its answer into a MAX_PATH buffer without being told its
   // size; an answer that might not fit is not asked for (the absolute path serves).
-  const std::size_t common = static_cast<std::size_t>(PathCommonPrefixA(from.c_str(), to.c_str(), nullptr));
+  // The shell's path functions are loaded on an action's first use, not at start-up.
+  using CommonPrefix = int(WINAPI*)(LPCSTR, LPCSTR, LPSTR);
+  using RelativePath = BOOL(WINAPI*)(LPSTR, LPCSTR, DWORD, LPCSTR, DWORD);
+  static const auto commonPrefix = SystemFunctionAs<CommonPrefix>(L"shlwapi.dll", "PathCommonPrefixA");
+  static const auto relativePath = SystemFunctionAs<RelativePath>(L"shlwapi.dll", "PathRelativePathToA");
+  if (!commonPrefix || !relativePath) return false;
+  const std::size_t common = static_cast<std::size_t>(commonPrefix(from.c_str(), to.c_str(), nullptr));
   if (common == 0 || LongestRelativePath(from, to, common) >= MAX_PATH) return false;
   char buffer[MAX_PATH] = {};
-  if (!PathRelativePathToA(buffer, from.c_str(), FILE_ATTRIBUTE_DIRECTORY, to.c_str(), FILE_ATTRIBUTE_DIRECTORY))
+  if (!relativePath(buffer, from.c_str(), FILE_ATTRIBUTE_DIRECTORY, to.c_str(), FILE_ATTRIBUTE_DIRECTORY))
     return false;
   relative = buffer;
   return true;
