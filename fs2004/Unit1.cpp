@@ -1,11 +1,10 @@
 #include "Unit1.h"
 
 #include "ControlIds.h"
+#include "Machine.h"
 #include "Registry.h"
-#include "SceneryCatalog.h"
-#include "SceneryMachine.h"
-#include "SceneryTexts.h"
-#include "TrafficFile.h"
+#include "SceneryActions.h"
+#include "fs2004/SceneryCatalog.h"
 
 TMainF* MainF = nullptr;
 
@@ -63,31 +62,24 @@ void TMainF::Button_Browse4Click(TControl*) { BrowseForSimulatorFolder(); }
 
 void TMainF::Button_ScnAdd4Click(TControl*) {
   TBusyScope busy(*this);
-  if (ShowBox(BoxKind::Question, texts::kRegisterQuestion) != kAnswerYes) return;
-  TWindowsScenery scenery;
-  const std::string folder = Edit_FS2004.AnsiText();
-  if (!RegisterScenery(fs2004::SceneryEdition, scenery.machine, {folder, AddonPath})) return;
-  // NewScenery.CFG is kept in step with scenery.cfg.
-  CopyNewSceneryCfg(scenery.files, folder);
-  ShowBox(BoxKind::Completion, texts::kRegisterCompleted);
+  TWindowsMachine machine;
+  RegisterSceneryAction(fs2004::SceneryEdition, machine.scenery, {Edit_FS2004.AnsiText(), AddonPath});
 }
 
 void TMainF::Button_ScnDel4Click(TControl*) {
   TBusyScope busy(*this);
-  if (ShowBox(BoxKind::Question, texts::kDeleteQuestion) != kAnswerYes) return;
-  TWindowsScenery scenery;
-  const std::string folder = Edit_FS2004.AnsiText();
-  if (!DeleteScenery(fs2004::SceneryEdition, scenery.machine, {folder, AddonPath})) return;
-  CopyNewSceneryCfg(scenery.files, folder);
-  ShowBox(BoxKind::Completion, texts::kDeleteCompleted);
+  TWindowsMachine machine;
+  DeleteSceneryAction(fs2004::SceneryEdition, machine.scenery, {Edit_FS2004.AnsiText(), AddonPath});
 }
 
 void TMainF::Button_TrfAdd4Click(TControl*) {
   TBusyScope busy(*this);
-  AddTrafficFile(Edit_FS2004);
+  TWindowsMachine machine;
+  AddTrafficFile(machine.traffic, Edit_FS2004.AnsiText());
 }
 
 void TMainF::Button_TrfDel4Click(TControl*) {
   TBusyScope busy(*this);
-  RemoveTrafficFile(Edit_FS2004);
+  TWindowsMachine machine;
+  RemoveTrafficFile(machine.traffic, Edit_FS2004.AnsiText());
 }

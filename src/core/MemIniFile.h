@@ -7,9 +7,10 @@
 // same bytes as the first.
 //
 // Bytes are bytes: nothing is re-encoded. Section and key names compare
-// without regard to ASCII case (byte by byte, so a Shift-JIS second byte is
-// folded only when it is an ASCII letter); of two equal names the first in
-// the file is the one read, written or erased.
+// without regard to the case of ASCII letters (EqualIgnoringAsciiCase): a
+// double-byte character of the system code page compares exactly, even when
+// its second byte looks like a letter; of two equal names the first in the
+// file is the one read, written or erased.
 //
 // A library may be megabytes of sections the store never looks into, so a
 // load only finds the section headers: a section's lines are split when one

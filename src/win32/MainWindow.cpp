@@ -56,7 +56,7 @@ void TMainWindow::FindFolders(const TMainControls& controls) {
   if (GetAddonPath(addonFolder)) {
     AddonPath = addonFolder;
   } else {
-    ShowBox(BoxKind::Error, texts::kAddonNotFound);
+    messages_.Show(BoxKind::Error, texts::kAddonNotFound);
     AddonPath.clear();
     QuitSoon();
   }
@@ -91,13 +91,13 @@ void TMainWindow::FormShow() {
 }
 
 void TMainWindow::RefuseSecondInstance() {
-  ShowBox(BoxKind::Error, texts::kSecondInstance);
+  messages_.Show(BoxKind::Error, texts::kSecondInstance);
   QuitSoon();
 }
 
 void TMainWindow::FormCloseQuery(bool& canClose) {
   if (Processing) {
-    ShowBox(BoxKind::Warning, texts::kBusyNoExit);
+    messages_.Show(BoxKind::Warning, texts::kBusyNoExit);
     canClose = false;
   }
 }

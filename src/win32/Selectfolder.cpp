@@ -7,9 +7,6 @@
 #include "toolkit/Utf.h"
 
 std::string SelectFolder(HWND owner, const Bilingual& title) {
-  // The title goes through the wide chooser so that it reads correctly on any
-  // code page; the path comes back through the ANSI conversion, as the ANSI
-  // file functions and scenery.cfg need it.
   // The shell and COM are loaded here, on the chooser's first use.
   using Browse = PIDLIST_ABSOLUTE(WINAPI*)(LPBROWSEINFOW);
   using PathFromList = BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, LPSTR);
@@ -19,6 +16,9 @@ std::string SelectFolder(HWND owner, const Bilingual& title) {
   static const auto freeMemory = SystemFunctionAs<FreeMemory>(L"ole32.dll", "CoTaskMemFree");
   if (!browse || !pathFromList || !freeMemory) return {};
   UseComOnThisThread();
+  // The title goes through the wide chooser so that it reads correctly on any
+  // code page; the path comes back through the ANSI conversion, as the ANSI
+  // file functions and scenery.cfg need it.
   const std::wstring wideTitle = WidenUtf8(title.Pick(JapaneseMode));
   wchar_t displayName[MAX_PATH] = {};
   BROWSEINFOW settings{};

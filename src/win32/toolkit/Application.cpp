@@ -69,7 +69,9 @@ void TApplication::Terminate() { PostQuitMessage(0); }
 void TApplication::ShowException(const std::exception& error) {
   std::string text = error.what();
   if (!text.empty() && text.back() != '.') text += '.';
-  MessageBoxW(nullptr, WidenUtf8(text).c_str(), WidenUtf8(Title).c_str(), MB_OK | MB_ICONERROR);
+  // The messages are our own texts, and the title is one too.
+  MessageBoxW(nullptr, WidenUtf8(Utf8Text::Of(text.c_str())).c_str(), WidenUtf8(Utf8Text::Of(Title.c_str())).c_str(),
+              MB_OK | MB_ICONERROR);
 }
 
 void TApplication::HandleException() {

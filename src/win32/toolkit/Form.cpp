@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "ThreadWindows.h"
 #include "Utf.h"
 
 namespace {
@@ -35,23 +36,14 @@ void RegisterFormClass(const wchar_t* className, WNDPROC procedure, bool withIco
   RegisterClassExW(&windowClass);
 }
 
-struct WindowSearch {
-  HWND except;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM data) {
-  auto* search = reinterpret_cast<WindowSearch*>(data);
-  if (window != search->except && IsWindowVisible(window) && IsWindowEnabled(window))
-    search->found.push_back(window);
-  return TRUE;
-}
-
 // All windows of this thread that are enabled and visible, except one.
 std::vector<HWND> EnabledThreadWindows(HWND except) {
-  WindowSearch search{except, {}};
-  EnumThreadWindows(GetCurrentThreadId(), &CollectEnabledWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  std::vector<HWND> found;
+  ForEachThreadWindow([&](HWND window) {
+    if (window != except && IsWindowVisible(window) && IsWindowEnabled(window)) found.push_back(window);
+    return true;
+  });
+  return found;
 }
 
 }  // namespace
@@ -78,7 +70,7 @@ TForm::~TForm() {
   }
 }
 
-void TForm::SetCaption(const char* utf8) { SetWindowTextW(handle_, WidenUtf8(utf8).c_str()); }
+void TForm::SetCaption(Utf8Text text) { SetWindowTextW(handle_, WidenUtf8(text).c_str()); }
 
 void TForm::CreateControlsInTabOrder(std::vector<Placement>& placements) {
   const HFONT font = Application.Font();
@@ -125,8 +117,21 @@ void TForm::Show() {
 }
 
 int TForm::ShowModal() {
-  const std::vector<HWND> disabled = EnabledThreadWindows(handle_);
-  for (HWND window : disabled) EnableWindow(window, FALSE);
+  // Every way out, an exception from OnShow or a handler included, gives the
+  // other windows their input back, and before this window hides: otherwise
+  // Windows activates some other program's window instead of the owner.
+  // A quit request that arrives meanwhile ends the loop; the application keeps
+  // it as terminated, so its own loop ends at its next turn.
+  struct ModalScope {
+    TForm& form;
+    std::vector<HWND> disabled;
+    ~ModalScope() {
+      form.modal_ = false;
+      for (HWND window : disabled) EnableWindow(window, TRUE);
+      ShowWindow(form.handle_, SW_HIDE);
+    }
+  } scope{*this, EnabledThreadWindows(handle_)};
+  for (HWND window : scope.disabled) EnableWindow(window, FALSE);
   modalResult_ = mrNone;
   modal_ = true;
   Show();
@@ -134,11 +139,6 @@ int TForm::ShowModal() {
     Application.HandleMessage();
     if (Application.Terminated()) modalResult_ = mrCancel;
   }
-  modal_ = false;
-  // The owner must be enabled before this window hides, or Windows activates
-  // some other program's window instead of it.
-  for (HWND window : disabled) EnableWindow(window, TRUE);
-  ShowWindow(handle_, SW_HIDE);
   return modalResult_;
 }
 
@@ -211,7 +211,11 @@ LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
   try {
     return form->HandleMessage(message, wParam, lParam);
   } catch (...) {
-    Application.HandleException();
+    // The report shows a box; should that fail too, nothing more can be told.
+    try {
+      Application.HandleException();
+    } catch (...) {
+    }
     return 0;
   }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct TFormProperties {
   int clientWidth;
   int clientHeight;
   TBorderStyle border;
-  const char* japaneseCaption;
+  Utf8Text japaneseCaption;
 };
 
 struct TBounds {
@@ -38,11 +39,14 @@ enum TControlOptions : unsigned {
   coDisabled = 1,  // greyed: cannot be focused, selected or edited
 };
 
-// One control of a form's layout. Positions are pixels within the parent's
-// client area; the tab order counts within the parent.
 // A layout row's accessor of the form member that it describes.
 #define FORM_CONTROL(FormClass, member) [](FormClass& form) -> TControl& { return form.member; }
 
+// One control of a form's layout, one row of a table beside the form's class
+// as a designer's form file would hold it. Positions are pixels within the
+// parent's client area; the tab order counts within the parent. A framed
+// control is made a child of the window at its frame's offset, and a parent
+// id the table does not hold stops the form's construction.
 template <class Form>
 struct TControlRow {
   TControl& (*control)(Form&);
@@ -50,7 +54,7 @@ struct TControlRow {
   int parentId;  // 0: the window itself; otherwise the id of a framing control
   TBounds bounds;
   int tabOrder;
-  const char* japaneseText;
+  Utf8Text japaneseText;
   void (Form::*handler)(TControl* sender);
   unsigned options;
 };
@@ -63,7 +67,7 @@ class TForm {
   virtual ~TForm();
 
   HWND Handle() const { return handle_; }
-  void SetCaption(const char* utf8);
+  void SetCaption(Utf8Text text);
 
   // Shows the window: OnShow runs first, then the window appears centred on
   // the screen and the first control of the tab order takes the focus.
@@ -83,7 +87,7 @@ class TForm {
     TControl* control;
     int id;
     TBounds bounds;  // within the window's client area
-    const char* japaneseText;
+    Utf8Text japaneseText;
     unsigned options;
   };
   void CreateControlsInTabOrder(std::vector<Placement>& placements);
@@ -117,6 +121,8 @@ void TForm::CreateControls(Form& self, const TControlRow<Form> (&rows)[N]) {
     if (row.parentId != 0) {
       const auto parent = std::find_if(std::begin(rows), std::end(rows),
                                        [&](const TControlRow<Form>& r) { return r.id == row.parentId; });
+      // A slip in a layout table stops the program at start-up with a report.
+      if (parent == std::end(rows)) throw std::logic_error("A layout row names a parent that the form does not have");
       entry.outer = parent->tabOrder;
       entry.inner = row.tabOrder;
       entry.placement.bounds.left += parent->bounds.left;

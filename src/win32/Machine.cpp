@@ -1,17 +1,12 @@
-#include "SceneryMachine.h"
+#include "Machine.h"
 
 #include <windows.h>
 
 #include <vector>
 
-#include "MessageBoxes.h"
 #include "PathText.h"
 #include "Registry.h"
 #include "SystemLibrary.h"
-
-int TWinMessages::Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view argument) {
-  return ShowBox(kind, text, caption, argument);
-}
 
 namespace {
 
@@ -68,5 +63,20 @@ bool ShellRelativePath(const std::string& fromFolder, const std::string& toFolde
   return true;
 }
 
-TWindowsScenery::TWindowsScenery()
-    : machine{files, messages, ShellRelativePath, [] { return IsPreviousProductInstalled(); }} {}
+bool StartFacilityInstaller(const std::string& parameters) {
+  // The shell is loaded on first use; it may hand the start to extensions
+  // that need COM on this thread.
+  using Execute = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+  static const auto execute = SystemFunctionAs<Execute>(L"shell32.dll", "ShellExecuteA");
+  if (!execute) return false;
+  UseComOnThisThread();
+  // The installer lies beside the program, as do the text files it is given:
+  // both are named relative to the working directory, the program's folder.
+  const HINSTANCE result = execute(nullptr, "open", "Quorvane.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+TWindowsMachine::TWindowsMachine()
+    : scenery{files, messages, ShellRelativePath, [] { return IsPreviousProductInstalled(); }},
+      traffic{files, messages, [] { return IsTrafficInstalled(); }},
+      facility{files, messages, StartFacilityInstaller} {}
