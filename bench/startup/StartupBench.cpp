@@ -137,6 +137,14 @@ Run TimeToWindow(const std::wstring& exe, const wchar_t* windowClass) {
   return run;
 }
 
+// A path as Windows takes it; a Unix path (as CTest passes it) is on Wine's Z: drive.
+std::wstring WindowsPath(std::wstring path) {
+  if (path.empty() || path[0] != L'/') return path;
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return L"Z:" + path;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
@@ -151,8 +159,8 @@ int wmain(int argc, wchar_t** argv) {
   double maxRatio = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::wstring flag = argv[i];
-    if (flag == L"--ours") ours = argv[i + 1];
-    else if (flag == L"--bare") bare = argv[i + 1];
+    if (flag == L"--ours") ours = WindowsPath(argv[i + 1]);
+    else if (flag == L"--bare") bare = WindowsPath(argv[i + 1]);
     else if (flag == L"--rounds") rounds = std::max(1, _wtoi(argv[i + 1]));
     else if (flag == L"--max-ratio") maxRatio = _wtof(argv[i + 1]);
   }

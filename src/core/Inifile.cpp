@@ -148,6 +148,12 @@ struct LoadedStore {
   AreaList areas;
 };
 
+// The store's content goes to the disk as it is written out, a copy of the
+// whole never made.
+bool WriteStore(IFiles& files, const std::string& path, const MemIniFile& store) {
+  return files.ReplaceInPieces(path, [&store](const IFiles::PutPiece& put) { return store.WriteTo(put); });
+}
+
 // What the store's functions may do with a session.
 struct SessionAccess {
   // The file was there when the operation began: gone now, it is being moved
@@ -188,13 +194,13 @@ struct SessionAccess {
       access.session->changed_ = true;
       return;
     }
-    if (!access.files.Replace(path, loaded.store.Text())) throw StoreError{Kind::WriteFailed, {}};
+    if (!WriteStore(access.files, path, loaded.store)) throw StoreError{Kind::WriteFailed, {}};
   }
 
   static bool Commit(TStoreAccess& access, const std::string& path) {
     StoreSession* session = access.session;
     if (!session || !session->changed_) return true;
-    if (!access.files.Replace(path, session->loaded_->store.Text())) {
+    if (!WriteStore(access.files, path, session->loaded_->store)) {
       access.failure = StoreFailure{Kind::WriteFailed, {}};
       return false;
     }

@@ -260,12 +260,13 @@ void MemIniFile::EraseSection(std::string_view section) {
 
 namespace {
 
-// Appends pieces of text, copying a run of pieces that lie one after another
-// in the loaded bytes in one go.
+// Passes pieces of text on, a run of pieces that lie one after another in
+// the loaded bytes as one piece.
 class Writer {
  public:
-  Writer(std::string& out, std::string_view source) : out_(out), source_(source) {}
-  ~Writer() { Flush(); }
+  Writer(const MemIniFile::Put& put, std::string_view source) : put_(put), source_(source) {}
+
+  bool ok() const { return ok_; }
 
   void Append(std::string_view piece) {
     if (piece.empty()) return;
@@ -277,7 +278,7 @@ class Writer {
     if (InSource(piece))
       run_ = piece;
     else
-      out_.append(piece);
+      Emit(piece);
   }
   // CR LF: taken from the loaded bytes when they hold one just there.
   void LineEnd() {
@@ -289,20 +290,22 @@ class Writer {
       }
     }
     Flush();
-    out_.append(kLineEnd);
+    Emit(kLineEnd);
   }
   void Flush() {
-    out_.append(run_);
+    if (!run_.empty()) Emit(run_);
     run_ = {};
   }
 
  private:
+  void Emit(std::string_view piece) { ok_ = ok_ && put_(piece); }
   bool InSource(std::string_view piece) const {
     return piece.data() >= source_.data() && piece.data() + piece.size() <= source_.data() + source_.size();
   }
-  std::string& out_;
+  const MemIniFile::Put& put_;
   std::string_view source_;
   std::string_view run_;
+  bool ok_ = true;
 };
 
 }  // namespace
@@ -322,8 +325,16 @@ std::string MemIniFile::Text() const {
   }
   std::string text;
   text.reserve(size);
-  Writer out(text, source_);
-  out.Append(byteOrderMark);
+  WriteTo([&text](std::string_view piece) {
+    text.append(piece);
+    return true;
+  });
+  return text;
+}
+
+bool MemIniFile::WriteTo(const Put& put) const {
+  Writer out(put, source_);
+  out.Append(std::string_view(source_).substr(0, bodyStart_));
   for (const auto& line : preamble_) {
     out.Append(View(line.text));
     out.LineEnd();
@@ -352,5 +363,5 @@ std::string MemIniFile::Text() const {
     out.LineEnd();
   }
   out.Flush();
-  return text;
+  return out.ok();
 }

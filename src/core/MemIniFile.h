@@ -20,6 +20,7 @@
 // bytes that already has the written form in one piece.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,10 @@ class MemIniFile {
 
   // The file as write-back produces it.
   std::string Text() const;
+  // The same bytes handed to `put` piece by piece, in order, without
+  // building them whole; stops at the first piece `put` refuses (false then).
+  using Put = std::function<bool(std::string_view)>;
+  bool WriteTo(const Put& put) const;
 
  private:
   static constexpr std::uint32_t kNoKey = UINT32_MAX;
