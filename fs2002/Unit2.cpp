@@ -73,7 +73,7 @@ void TForm2::FormOnShow() {
   Check_All.SetChecked(false);
   Check_AllClick(&Check_All);
   // A text without its slot is shown as it is rather than failing.
-  const std::string prompt = FillSlot<char>(kPrompt.Pick(JapaneseMode), AfdData.Verb, u8"\u2026");
+  const std::string prompt = FillSlot<char>(kPrompt.Pick(JapaneseMode).c_str(), AfdData.Verb, u8"\u2026");
   Label_Msg.SetText(Utf8Text::Of(prompt.c_str()));
 }
 
