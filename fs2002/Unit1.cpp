@@ -63,26 +63,34 @@ void TMainF::Button_Browse2Click(TControl*) { BrowseForSimulatorFolder(); }
 
 void TMainF::Button_ScnAdd2Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder, addon;
+  if (!FolderInCodePage(Edit_FS2002.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
   if (ShowBox(BoxKind::Question, texts::kRegisterQuestion) != kAnswerYes) return;
   TWindowsScenery scenery;
-  if (RegisterScenery(fs2002::SceneryEdition, scenery.machine, {Edit_FS2002.AnsiText(), AddonPath}))
+  if (RegisterScenery(fs2002::SceneryEdition, scenery.machine, {folder, addon}))
     ShowBox(BoxKind::Completion, texts::kRegisterCompleted);
 }
 
 void TMainF::Button_ScnDel2Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder, addon;
+  if (!FolderInCodePage(Edit_FS2002.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
   if (ShowBox(BoxKind::Question, texts::kDeleteQuestion) != kAnswerYes) return;
   TWindowsScenery scenery;
-  if (DeleteScenery(fs2002::SceneryEdition, scenery.machine, {Edit_FS2002.AnsiText(), AddonPath}))
+  if (DeleteScenery(fs2002::SceneryEdition, scenery.machine, {folder, addon}))
     ShowBox(BoxKind::Completion, texts::kDeleteCompleted);
 }
 
 void TMainF::Button_AfdAdd2Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder;
+  if (!FolderInCodePage(Edit_FS2002.Text(), folder)) return;
   RunFacilityAction(kFacilityRegister, Edit_FS2002);
 }
 
 void TMainF::Button_AfdRes2Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder;
+  if (!FolderInCodePage(Edit_FS2002.Text(), folder)) return;
   RunFacilityAction(kFacilityRestore, Edit_FS2002);
 }

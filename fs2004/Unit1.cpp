@@ -63,10 +63,11 @@ void TMainF::Button_Browse4Click(TControl*) { BrowseForSimulatorFolder(); }
 
 void TMainF::Button_ScnAdd4Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder, addon;
+  if (!FolderInCodePage(Edit_FS2004.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
   if (ShowBox(BoxKind::Question, texts::kRegisterQuestion) != kAnswerYes) return;
   TWindowsScenery scenery;
-  const std::string folder = Edit_FS2004.AnsiText();
-  if (!RegisterScenery(fs2004::SceneryEdition, scenery.machine, {folder, AddonPath})) return;
+  if (!RegisterScenery(fs2004::SceneryEdition, scenery.machine, {folder, addon})) return;
   // NewScenery.CFG is kept in step with scenery.cfg.
   CopyNewSceneryCfg(scenery.files, folder);
   ShowBox(BoxKind::Completion, texts::kRegisterCompleted);
@@ -74,20 +75,25 @@ void TMainF::Button_ScnAdd4Click(TControl*) {
 
 void TMainF::Button_ScnDel4Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder, addon;
+  if (!FolderInCodePage(Edit_FS2004.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
   if (ShowBox(BoxKind::Question, texts::kDeleteQuestion) != kAnswerYes) return;
   TWindowsScenery scenery;
-  const std::string folder = Edit_FS2004.AnsiText();
-  if (!DeleteScenery(fs2004::SceneryEdition, scenery.machine, {folder, AddonPath})) return;
+  if (!DeleteScenery(fs2004::SceneryEdition, scenery.machine, {folder, addon})) return;
   CopyNewSceneryCfg(scenery.files, folder);
   ShowBox(BoxKind::Completion, texts::kDeleteCompleted);
 }
 
 void TMainF::Button_TrfAdd4Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder;
+  if (!FolderInCodePage(Edit_FS2004.Text(), folder)) return;
   AddTrafficFile(Edit_FS2004);
 }
 
 void TMainF::Button_TrfDel4Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder;
+  if (!FolderInCodePage(Edit_FS2004.Text(), folder)) return;
   RemoveTrafficFile(Edit_FS2004);
 }

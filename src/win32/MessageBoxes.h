@@ -15,3 +15,5 @@ int ShowBox(BoxKind kind, const Bilingual& text, const Bilingual& caption);
 // The same with the first "%s" of the text replaced by an ANSI text (a path or
 // a section name as the file holds it).
 int ShowBox(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view ansiArgument);
+// The same with a UTF-16 argument (a folder text as typed or as the registry holds it).
+int ShowBox(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::wstring_view wideArgument);

@@ -5,10 +5,11 @@
 #include "MessageBoxes.h"
 #include "toolkit/Utf.h"
 
-std::string SelectFolder(HWND owner, const Bilingual& title) {
+std::wstring SelectFolder(HWND owner, const Bilingual& title) {
   // The title goes through the wide chooser so that it reads correctly on any
-  // code page; the path comes back through the ANSI conversion, as the ANSI
-  // file functions and scenery.cfg need it.
+  // code page. The path comes back wide as well: the ANSI form would have "?"
+  // for a character the code page cannot hold, and the action that takes the
+  // folder must be able to tell the user so.
   const std::wstring wideTitle = WidenUtf8(title.Pick(JapaneseMode));
   wchar_t displayName[MAX_PATH] = {};
   BROWSEINFOW settings{};
@@ -19,8 +20,8 @@ std::string SelectFolder(HWND owner, const Bilingual& title) {
   settings.ulFlags = BIF_RETURNONLYFSDIRS;
   PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&settings);
   if (!chosen) return {};
-  char path[MAX_PATH] = {};
-  SHGetPathFromIDListA(chosen, path);
+  wchar_t path[MAX_PATH] = {};
+  SHGetPathFromIDListW(chosen, path);
   CoTaskMemFree(chosen);
   return path;
 }

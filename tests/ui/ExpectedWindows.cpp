@@ -192,8 +192,8 @@ const wchar_t* FacilityMessageCaption(FacilityMessage message, Language language
 }
 
 std::wstring PathTooLongMessage(Language language, const std::wstring& path) {
-  return std::wstring(TextIn(language, L"フォルダのパスが長すぎます（259文字まで）。処理を中止します。\n",
-                             L"The folder path is too long (259 characters at most).\nThe process will be "
+  return std::wstring(TextIn(language, L"パスが長すぎます（259文字まで）。処理を中止します。\n",
+                             L"The path is too long (259 characters at most).\nThe process will be "
                              L"stopped.\n")) +
          path;
 }

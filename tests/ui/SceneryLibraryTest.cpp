@@ -238,7 +238,7 @@ TEST_P(SceneryLibrary, FolderTooLongForItsPathsIsRefused) {
   HWND field = Control(main, IdEditFolder);
   SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>((L"C:\\" + std::wstring(250, L'x')).c_str()));
   Register();
-  const std::wstring text = L"The folder path is too long (259 characters at most).\nThe process will be stopped.\nC:\\" +
+  const std::wstring text = L"The path is too long (259 characters at most).\nThe process will be stopped.\nC:\\" +
                             std::wstring(250, L'x') + L"\\scenery.cfg";
   Expect({L"", text.c_str(), L"", L"Error"}, IDOK);
   ExpectIdle();

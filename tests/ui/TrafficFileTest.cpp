@@ -66,8 +66,8 @@ const Message kDeleteFailed{
     L"The traffic file could not be deleted.\nRemoval of the traffic file is stopped.", true};
 
 const Message kPathTooLong{
-    "PathTooLong", Kind::Error, L"フォルダのパスが長すぎます（259文字まで）。処理を中止します。",
-    L"The folder path is too long (259 characters at most).\nThe process will be stopped.", true};
+    "PathTooLong", Kind::Error, L"パスが長すぎます（259文字まで）。処理を中止します。",
+    L"The path is too long (259 characters at most).\nThe process will be stopped.", true};
 
 std::wstring ExpectedText(const Message& message, Language language, const std::wstring& target) {
   std::wstring text = TextIn(language, message.japanese, message.english);

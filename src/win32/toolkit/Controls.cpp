@@ -26,6 +26,13 @@ void TEdit::Notify(WORD code) {
   if (code == EN_CHANGE && OnChange) OnChange(this);
 }
 
+void TEdit::Created() {
+  // No length limit: a user may type or paste a folder text of any length
+  // (an edit takes 32,767 characters by default); the actions refuse one
+  // that makes too long a path, naming it.
+  SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+}
+
 void TEdit::SetText(const std::wstring& text) {
   // An edit reports EN_CHANGE for every WM_SETTEXT, even of the same text; the
   // handlers count on hearing only real changes.

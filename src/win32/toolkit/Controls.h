@@ -80,6 +80,7 @@ class TEdit : public TControl {
   bool TabStop() const override { return true; }
   void BindHandler(TNotifyEvent handler) override { OnChange = std::move(handler); }
   void Notify(WORD code) override;
+  void Created() override;
   void SetText(const std::wstring& text) override;
   using TControl::SetText;
 
