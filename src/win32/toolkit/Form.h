@@ -23,7 +23,7 @@ constexpr int mrCancel = 2;
 
 struct TFormProperties {
   const wchar_t* className;  // registered per form class, so that tools find the window by it
-  int clientWidth;
+  int clientWidth;           // at 96 DPI, like every size of a layout table
   int clientHeight;
   TBorderStyle border;
   const char* japaneseCaption;
@@ -38,8 +38,8 @@ enum TControlOptions : unsigned {
   coDisabled = 1,  // greyed: cannot be focused, selected or edited
 };
 
-// One control of a form's layout. Positions are pixels within the parent's
-// client area; the tab order counts within the parent.
+// One control of a form's layout. Positions are pixels at 96 DPI within the
+// parent's client area; the tab order counts within the parent.
 // A layout row's accessor of the form member that it describes.
 #define FORM_CONTROL(FormClass, member) [](FormClass& form) -> TControl& { return form.member; }
 
@@ -64,6 +64,8 @@ class TForm {
 
   HWND Handle() const { return handle_; }
   void SetCaption(const char* utf8);
+  // Dots per inch the window is laid out for: its monitor's.
+  int Dpi() const { return dpi_; }
 
   // Shows the window: OnShow runs first, then the window appears centred on
   // the screen and the first control of the tab order takes the focus.
@@ -82,16 +84,26 @@ class TForm {
   struct Placement {
     TControl* control;
     int id;
-    TBounds bounds;  // within the window's client area
+    TBounds bounds;  // within the parent's client area, at 96 DPI
+    TBounds frame;   // the framing parent's place in the window, or zeros
     const char* japaneseText;
     unsigned options;
   };
   void CreateControlsInTabOrder(std::vector<Placement>& placements);
+  // Where a control sits in the window's client area at the window's scale:
+  // its frame's place and its own, each scaled.
+  RECT ScaledPlace(const Placement& placement) const;
+  // Lays the window out again at another scale: the frame in `suggested` (or
+  // sized for the client area where none is given), the controls and the font.
+  void ApplyDpi(int dpi, const RECT* suggested);
   void Close();
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND handle_ = nullptr;
+  TFormProperties properties_;
+  int dpi_ = 96;
+  std::vector<Placement> placements_;
   std::map<int, TControl*> controlsById_;
   int modalResult_ = mrNone;
   bool modal_ = false;
@@ -113,14 +125,13 @@ void TForm::CreateControls(Form& self, const TControlRow<Form> (&rows)[N]) {
       auto handler = row.handler;
       control.BindHandler([&self, handler](TControl* sender) { (self.*handler)(sender); });
     }
-    Keyed entry{row.tabOrder, -1, {&control, row.id, row.bounds, row.japaneseText, row.options}};
+    Keyed entry{row.tabOrder, -1, {&control, row.id, row.bounds, {0, 0, 0, 0}, row.japaneseText, row.options}};
     if (row.parentId != 0) {
       const auto parent = std::find_if(std::begin(rows), std::end(rows),
                                        [&](const TControlRow<Form>& r) { return r.id == row.parentId; });
       entry.outer = parent->tabOrder;
       entry.inner = row.tabOrder;
-      entry.placement.bounds.left += parent->bounds.left;
-      entry.placement.bounds.top += parent->bounds.top;
+      entry.placement.frame = parent->bounds;
     }
     keyed.push_back(entry);
   }
