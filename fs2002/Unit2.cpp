@@ -11,10 +11,6 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-// Set only while Check_AirportClick moves the all-box to follow the items, so
-// that the all-box's own click event leaves the items alone.
-bool AllCheckGuard = false;
-
 const TFormProperties kProperties{L"TForm2", 313, 214, TBorderStyle::Dialog, u8"空港の選択"};
 
 constexpr int kItems = static_cast<int>(kAirportItems);
@@ -76,9 +72,8 @@ void TForm2::FormOnShow() {
   Check_Airport.SetItemIndex(-1);
   Check_All.SetChecked(false);
   Check_AllClick(&Check_All);
-  // The verb is our own literal, never a "%": a plain replacement does.
-  std::string prompt = kPrompt.Pick(JapaneseMode);
-  prompt.replace(prompt.find("%s"), 2, AfdData.Verb);
+  // A text without its slot is shown as it is rather than failing.
+  const std::string prompt = FillSlot<char>(kPrompt.Pick(JapaneseMode), AfdData.Verb, u8"\u2026");
   Label_Msg.SetText(prompt.c_str());
 }
 
@@ -101,8 +96,14 @@ void TForm2::Check_AllClick(TControl*) {
 void TForm2::Check_AirportClick(TControl*) {
   int count = 0;
   for (int item = 0; item < kItems; ++item) count += Check_Airport.Checked(item) ? 1 : 0;
-  AllCheckGuard = true;
-  Check_All.SetChecked(count == kItems);
-  AllCheckGuard = false;
+  {
+    // Cleared on every way out, so that a failure cannot leave the all-box dead.
+    struct Guard {
+      bool& set;
+      ~Guard() { set = false; }
+    } guard{AllCheckGuard};
+    AllCheckGuard = true;
+    Check_All.SetChecked(count == kItems);
+  }
   Application.ProcessMessages();
 }

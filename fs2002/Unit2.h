@@ -19,6 +19,11 @@ class TForm2 : public TForm {
   void Check_AllClick(TControl* sender);
   void FormOnShow();
   void Check_AirportClick(TControl* sender);
+
+ private:
+  // Set only while Check_AirportClick moves the all-box to follow the items,
+  // so that the all-box's own click event leaves the items alone.
+  bool AllCheckGuard = false;
 };
 
 extern TForm2* Form2;

@@ -7,14 +7,15 @@
 // same bytes as the first.
 //
 // Bytes are bytes: nothing is re-encoded. Section and key names compare
-// without regard to ASCII case (byte by byte, so a Shift-JIS second byte is
-// folded only when it is an ASCII letter); of two equal names the first in
-// the file is the one read, written or erased.
+// without regard to the case of ASCII letters (EqualIgnoringAsciiCase): a
+// double-byte character of the system code page compares exactly, even when
+// its second byte looks like a letter; of two equal names the first in the
+// file is the one read, written or erased.
 //
-// Libraries of ten thousand areas are loaded once per change, so loading
-// copies nothing line by line: lines are spans of the loaded bytes until they
-// are written, sections are found through a hash index, and an erased
-// section is only marked.
+// A library of ten thousand areas is loaded by each call of the area store,
+// so loading copies nothing line by line: lines are spans of the loaded bytes
+// until they are written, sections are found through a hash index, and an
+// erased section is only marked.
 #include <cstddef>
 #include <cstdint>
 #include <string>

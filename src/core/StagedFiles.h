@@ -1,11 +1,12 @@
 #pragma once
 // One operation's writes, held back until the operation has run to its end.
 //
-// The area store rewrites scenery.cfg once per area it removes or adds, and
-// each step reads what the one before wrote. Through this the steps read and
-// write in memory, and Commit puts the final content on disk in one step: a
-// failure or a kill at any point leaves the file either as it was or as the
-// whole operation meant it to be, never half-way.
+// A registration calls the area store twice, to remove stale areas and then
+// to add new ones; each call writes scenery.cfg at most once, and the second
+// reads what the first wrote. Through this both read and write in memory,
+// and Commit puts the final content on disk in one step: a failure or a kill
+// at any point leaves the file either as it was or as the whole operation
+// meant it to be, never half-way. Copies (the backup) go to the disk at once.
 #include <map>
 #include <string>
 #include <string_view>

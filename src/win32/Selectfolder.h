@@ -1,11 +1,10 @@
 #pragma once
-// The folder chooser, and the trailing-backslash trims applied to folder texts
-// before path parts are appended to them.
+// The folder chooser. (The trailing-backslash trims of folder texts are
+// portable and live in PathText.)
 #include <windows.h>
 
 #include <string>
 
-#include "PathText.h"
 #include "Texts.h"
 
 // Shows the system's folder chooser modally over `owner`, with the title in

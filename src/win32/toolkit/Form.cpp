@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "DisplayScale.h"
 #include "Dpi.h"
+#include "ThreadWindows.h"
 #include "Utf.h"
 
 namespace {
@@ -45,23 +46,14 @@ void RegisterFormClass(const wchar_t* className, WNDPROC procedure, bool withIco
   RegisterClassExW(&windowClass);
 }
 
-struct WindowSearch {
-  HWND except;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM data) {
-  auto* search = reinterpret_cast<WindowSearch*>(data);
-  if (window != search->except && IsWindowVisible(window) && IsWindowEnabled(window))
-    search->found.push_back(window);
-  return TRUE;
-}
-
 // All windows of this thread that are enabled and visible, except one.
 std::vector<HWND> EnabledThreadWindows(HWND except) {
-  WindowSearch search{except, {}};
-  EnumThreadWindows(GetCurrentThreadId(), &CollectEnabledWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  std::vector<HWND> found;
+  ForEachThreadWindow([&](HWND window) {
+    if (window != except && IsWindowVisible(window) && IsWindowEnabled(window)) found.push_back(window);
+    return true;
+  });
+  return found;
 }
 
 }  // namespace
@@ -174,8 +166,21 @@ void TForm::Show() {
 }
 
 int TForm::ShowModal() {
-  const std::vector<HWND> disabled = EnabledThreadWindows(handle_);
-  for (HWND window : disabled) EnableWindow(window, FALSE);
+  // Every way out, an exception from OnShow or a handler included, gives the
+  // other windows their input back, and before this window hides: otherwise
+  // Windows activates some other program's window instead of the owner.
+  // A quit request that arrives meanwhile ends the loop; the application keeps
+  // it as terminated, so its own loop ends at its next turn.
+  struct ModalScope {
+    TForm& form;
+    std::vector<HWND> disabled;
+    ~ModalScope() {
+      form.modal_ = false;
+      for (HWND window : disabled) EnableWindow(window, TRUE);
+      ShowWindow(form.handle_, SW_HIDE);
+    }
+  } scope{*this, EnabledThreadWindows(handle_)};
+  for (HWND window : scope.disabled) EnableWindow(window, FALSE);
   modalResult_ = mrNone;
   modal_ = true;
   Show();
@@ -183,11 +188,6 @@ int TForm::ShowModal() {
     Application.HandleMessage();
     if (Application.Terminated()) modalResult_ = mrCancel;
   }
-  modal_ = false;
-  // The owner must be enabled before this window hides, or Windows activates
-  // some other program's window instead of it.
-  for (HWND window : disabled) EnableWindow(window, TRUE);
-  ShowWindow(handle_, SW_HIDE);
   return modalResult_;
 }
 
@@ -266,7 +266,11 @@ LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
   try {
     return form->HandleMessage(message, wParam, lParam);
   } catch (...) {
-    Application.HandleException();
+    // The report shows a box; should that fail too, nothing more can be told.
+    try {
+      Application.HandleException();
+    } catch (...) {
+    }
     return 0;
   }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,15 @@ enum TControlOptions : unsigned {
   coDisabled = 1,  // greyed: cannot be focused, selected or edited
 };
 
-// One control of a form's layout. Positions are pixels at 96 DPI within the
-// parent's client area; the tab order counts within the parent.
 // A layout row's accessor of the form member that it describes.
 #define FORM_CONTROL(FormClass, member) [](FormClass& form) -> TControl& { return form.member; }
 
+// One control of a form's layout, one row of a table beside the form's class
+// as a designer's form file would hold it. Positions are pixels at 96 DPI
+// within the parent's client area, scaled to the form's display scale; the
+// tab order counts within the parent. A framed control is made a child of the
+// window at its frame's offset, and a parent id the table does not hold stops
+// the form's construction.
 template <class Form>
 struct TControlRow {
   TControl& (*control)(Form&);
@@ -129,6 +134,8 @@ void TForm::CreateControls(Form& self, const TControlRow<Form> (&rows)[N]) {
     if (row.parentId != 0) {
       const auto parent = std::find_if(std::begin(rows), std::end(rows),
                                        [&](const TControlRow<Form>& r) { return r.id == row.parentId; });
+      // A slip in a layout table stops the program at start-up with a report.
+      if (parent == std::end(rows)) throw std::logic_error("A layout row names a parent that the form does not have");
       entry.outer = parent->tabOrder;
       entry.inner = row.tabOrder;
       entry.placement.frame = parent->bounds;
