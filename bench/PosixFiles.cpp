@@ -131,3 +131,16 @@ IFiles::MatchResult PosixFiles::AnyMatch(const std::string& pattern) {
 bool PosixFiles::Remove(const std::string& path) {
   return ::unlink(Native(path).c_str()) == 0 || errno == ENOENT;
 }
+
+bool PosixFiles::CanRead(const std::string& path) {
+  const int fd = ::open(Native(path).c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+IFiles::Presence PosixFiles::Look(const std::string& path) {
+  struct stat info;
+  if (::stat(Native(path).c_str(), &info) == 0) return S_ISREG(info.st_mode) ? Presence::File : Presence::None;
+  return errno == ENOENT || errno == ENOTDIR ? Presence::None : Presence::Unknown;
+}

@@ -21,6 +21,8 @@ class PosixFiles : public IFiles {
   bool Replace(const std::string& path, std::string_view bytes) override;
   MatchResult AnyMatch(const std::string& pattern) override;
   bool Remove(const std::string& path) override;
+  bool CanRead(const std::string& path) override;
+  Presence Look(const std::string& path) override;
 
   // The path as the file system takes it.
   static std::string Native(std::string_view path);

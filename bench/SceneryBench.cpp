@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "../fs2004/SceneryCatalog.h"
+#include "fs2004/SceneryCatalog.h"
 #include "AsciiCase.h"
 #include "Inifile.h"
 #include "MemIniFile.h"
@@ -91,6 +91,9 @@ class RecordingFiles : public IFiles {
     return result;
   }
   bool Remove(const std::string& path) override { return Note({Call::Remove, path}, disk_.Remove(path)); }
+  // Not used by the scenery operations.
+  bool CanRead(const std::string& path) override { return disk_.CanRead(path); }
+  Presence Look(const std::string& path) override { return disk_.Look(path); }
 
  private:
   bool Note(Call call, bool result) {

@@ -1,4 +1,4 @@
-#include "SceneryCatalog.h"
+#include "fs2002/SceneryCatalog.h"
 
 #include "SceneryTexts.h"
 
@@ -34,6 +34,6 @@ const KeepQuestion kKeepQuestions[] = {
 }  // namespace
 
 const TSceneryEdition SceneryEdition{SceneryCatalog, kSceneryRows, AData, &SData, kKeepQuestions,
-                                     static_cast<int>(sizeof kKeepQuestions / sizeof kKeepQuestions[0])};
+                                     static_cast<int>(sizeof kKeepQuestions / sizeof kKeepQuestions[0]), false};
 
 }  // namespace fs2002

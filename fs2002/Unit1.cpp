@@ -1,11 +1,12 @@
 #include "Unit1.h"
 
 #include "ControlIds.h"
-#include "FacilityAction.h"
+#include "Machine.h"
 #include "Registry.h"
-#include "SceneryCatalog.h"
-#include "SceneryMachine.h"
-#include "SceneryTexts.h"
+#include "SceneryActions.h"
+#include "Unit2.h"
+#include "fs2002/FacilityTables.h"
+#include "fs2002/SceneryCatalog.h"
 
 TMainF* MainF = nullptr;
 AFD_DATA AfdData{};
@@ -38,6 +39,14 @@ const TControlRow<TMainF> kLayout[] = {
 };
 #undef CONTROL
 
+// The airport dialog first; its OK hands the choice to the action.
+void ChooseAirportsAndRun(const FacilityOperation& operation, const TEdit& folderField) {
+  PrepareAirportChoice(operation, JapaneseMode, AfdData);
+  if (Form2->ShowModal() != mrOk) return;
+  TWindowsMachine machine;
+  RunFacilityAction(operation, machine.facility, folderField.AnsiText(), AfdData);
+}
+
 }  // namespace
 
 TMainF::TMainF() : TMainWindow(kProperties, kEdition) {
@@ -65,32 +74,28 @@ void TMainF::Button_ScnAdd2Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder, addon;
   if (!FolderInCodePage(Edit_FS2002.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
-  if (ShowBox(BoxKind::Question, texts::kRegisterQuestion) != kAnswerYes) return;
-  TWindowsScenery scenery;
-  if (RegisterScenery(fs2002::SceneryEdition, scenery.machine, {folder, addon}))
-    ShowBox(BoxKind::Completion, texts::kRegisterCompleted);
+  TWindowsMachine machine;
+  RegisterSceneryAction(fs2002::SceneryEdition, machine.scenery, {folder, addon});
 }
 
 void TMainF::Button_ScnDel2Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder, addon;
   if (!FolderInCodePage(Edit_FS2002.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
-  if (ShowBox(BoxKind::Question, texts::kDeleteQuestion) != kAnswerYes) return;
-  TWindowsScenery scenery;
-  if (DeleteScenery(fs2002::SceneryEdition, scenery.machine, {folder, addon}))
-    ShowBox(BoxKind::Completion, texts::kDeleteCompleted);
+  TWindowsMachine machine;
+  DeleteSceneryAction(fs2002::SceneryEdition, machine.scenery, {folder, addon});
 }
 
 void TMainF::Button_AfdAdd2Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder;
   if (!FolderInCodePage(Edit_FS2002.Text(), folder)) return;
-  RunFacilityAction(kFacilityRegister, Edit_FS2002);
+  ChooseAirportsAndRun(kFacilityRegister, Edit_FS2002);
 }
 
 void TMainF::Button_AfdRes2Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder;
   if (!FolderInCodePage(Edit_FS2002.Text(), folder)) return;
-  RunFacilityAction(kFacilityRestore, Edit_FS2002);
+  ChooseAirportsAndRun(kFacilityRestore, Edit_FS2002);
 }

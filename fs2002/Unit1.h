@@ -1,9 +1,8 @@
 #pragma once
 // The FS2002 edition's main window, and the record its facility-data actions
 // share with the airport selection dialog.
-#include "FacilityData.h"
+#include "FacilityAction.h"
 #include "MainWindow.h"
-#include "PathText.h"
 
 class TMainF : public TMainWindow {
  public:
@@ -29,14 +28,5 @@ class TMainF : public TMainWindow {
 
 extern TMainF* MainF;
 
-// What the facility-data actions and the airport selection dialog pass to each
-// other: the dialog reads Verb and writes Selected; the paths are the action's own.
-struct AFD_DATA {
-  FacilityChoice Selected;  // one flag per file-table row; RJCJ's row follows RJCC's item
-  char Verb[10];            // shown in the dialog's prompt, UTF-8; "registers" is the longest
-  char AfdFile[kMaxPath];   // the simulator's facility file
-  char OrgFile[kMaxPath];   // its first backup
-  char BakFile[kMaxPath];   // its backup of every run
-};
-
+// The record the facility-data actions share with the airport selection dialog.
 extern AFD_DATA AfdData;

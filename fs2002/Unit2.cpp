@@ -32,8 +32,8 @@ const TControlRow<TForm2> kLayout[] = {
 // The ten airports in list order, the order of the file tables' rows. In the
 // Japanese texts ideographic spaces (U+3000) line the codes up.
 struct Airport {
-  const char* japanese;
-  const char* english;
+  Utf8Text japanese;
+  Utf8Text english;
 };
 const Airport kAirports[kAirportItems] = {
     {u8"中部国際空港 (RJGG)", "RJGG - Cubu Intl (Centrair)"},
@@ -73,8 +73,8 @@ void TForm2::FormOnShow() {
   Check_All.SetChecked(false);
   Check_AllClick(&Check_All);
   // A text without its slot is shown as it is rather than failing.
-  const std::string prompt = FillSlot<char>(kPrompt.Pick(JapaneseMode), AfdData.Verb, u8"\u2026");
-  Label_Msg.SetText(prompt.c_str());
+  const std::string prompt = FillSlot<char>(kPrompt.Pick(JapaneseMode).c_str(), AfdData.Verb, u8"\u2026");
+  Label_Msg.SetText(Utf8Text::Of(prompt.c_str()));
 }
 
 void TForm2::Button_OKClick(TControl*) {

@@ -1,4 +1,4 @@
-#include "SceneryCatalog.h"
+#include "fs2004/SceneryCatalog.h"
 
 #include "SceneryTexts.h"
 
@@ -37,6 +37,6 @@ const KeepQuestion kKeepQuestions[] = {
 }  // namespace
 
 const TSceneryEdition SceneryEdition{SceneryCatalog, kSceneryRows, AData, &SData, kKeepQuestions,
-                                     static_cast<int>(sizeof kKeepQuestions / sizeof kKeepQuestions[0])};
+                                     static_cast<int>(sizeof kKeepQuestions / sizeof kKeepQuestions[0]), true};
 
 }  // namespace fs2004

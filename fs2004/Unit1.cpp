@@ -1,11 +1,10 @@
 #include "Unit1.h"
 
 #include "ControlIds.h"
+#include "Machine.h"
 #include "Registry.h"
-#include "SceneryCatalog.h"
-#include "SceneryMachine.h"
-#include "SceneryTexts.h"
-#include "TrafficFile.h"
+#include "SceneryActions.h"
+#include "fs2004/SceneryCatalog.h"
 
 TMainF* MainF = nullptr;
 
@@ -65,35 +64,30 @@ void TMainF::Button_ScnAdd4Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder, addon;
   if (!FolderInCodePage(Edit_FS2004.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
-  if (ShowBox(BoxKind::Question, texts::kRegisterQuestion) != kAnswerYes) return;
-  TWindowsScenery scenery;
-  if (!RegisterScenery(fs2004::SceneryEdition, scenery.machine, {folder, addon})) return;
-  // NewScenery.CFG is kept in step with scenery.cfg.
-  CopyNewSceneryCfg(scenery.files, folder);
-  ShowBox(BoxKind::Completion, texts::kRegisterCompleted);
+  TWindowsMachine machine;
+  RegisterSceneryAction(fs2004::SceneryEdition, machine.scenery, {folder, addon});
 }
 
 void TMainF::Button_ScnDel4Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder, addon;
   if (!FolderInCodePage(Edit_FS2004.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
-  if (ShowBox(BoxKind::Question, texts::kDeleteQuestion) != kAnswerYes) return;
-  TWindowsScenery scenery;
-  if (!DeleteScenery(fs2004::SceneryEdition, scenery.machine, {folder, addon})) return;
-  CopyNewSceneryCfg(scenery.files, folder);
-  ShowBox(BoxKind::Completion, texts::kDeleteCompleted);
+  TWindowsMachine machine;
+  DeleteSceneryAction(fs2004::SceneryEdition, machine.scenery, {folder, addon});
 }
 
 void TMainF::Button_TrfAdd4Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder;
   if (!FolderInCodePage(Edit_FS2004.Text(), folder)) return;
-  AddTrafficFile(Edit_FS2004);
+  TWindowsMachine machine;
+  AddTrafficFile(machine.traffic, folder);
 }
 
 void TMainF::Button_TrfDel4Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder;
   if (!FolderInCodePage(Edit_FS2004.Text(), folder)) return;
-  RemoveTrafficFile(Edit_FS2004);
+  TWindowsMachine machine;
+  RemoveTrafficFile(machine.traffic, folder);
 }

@@ -13,24 +13,39 @@ TESSMO_WIN32_PROGRAMS=(fs2002/tessmo_fs2002.exe fs2004/tessmo_fs2004.exe)
 tessmo_log() { printf '\n==> %s\n' "$*" >&2; }
 tessmo_warn() { printf 'warning: %s\n' "$*" >&2; }
 
-# tessmo_build DIR [cmake configure args...]: configure once (Ninja), then build.
-tessmo_build() {
+# tessmo_configure DIR [cmake configure args...]: configures the tree (Ninja)
+# with the arguments, on every run, so that an option given to an existing
+# tree takes effect; CMake keeps the rest of its cache and rebuilds only what
+# the change touches.
+tessmo_configure() {
   local dir=$1; shift
-  if [[ ! -f $dir/build.ninja ]]; then
-    cmake -S "$TESSMO_ROOT" -B "$dir" -G Ninja "$@" || return
-  fi
-  cmake --build "$dir" || return
+  cmake -S "$TESSMO_ROOT" -B "$dir" -G Ninja "$@"
 }
+
+# tessmo_configure_build DIR [configure args...] [-- build args...]: both,
+# while no other script builds that tree (scripts/demo may start while
+# scripts/test builds).
+tessmo_configure_build() {
+  local dir=$1 configure=(); shift
+  while (( $# )) && [[ $1 != -- ]]; do configure+=("$1"); shift; done
+  (( $# )) && shift
+  mkdir -p "$(dirname "$dir")"
+  (
+    flock 9 || exit
+    tessmo_configure "$dir" "${configure[@]}" && cmake --build "$dir" "$@"
+  ) 9>"$dir.lock"
+}
+
+# tessmo_build DIR [cmake configure args...]: configure, then build all of it.
+tessmo_build() { tessmo_configure_build "$@"; }
 
 # tessmo_build_win32 [TARGET...]: the Windows tree, all of it or the targets named.
 tessmo_build_win32() {
-  local t args=()
-  for t in "$@"; do args+=(--target "$t"); done
-  if [[ ! -f $TESSMO_WIN32_BUILD/build.ninja ]]; then
-    cmake -S "$TESSMO_ROOT" -B "$TESSMO_WIN32_BUILD" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$TESSMO_TOOLCHAIN" || return
-  fi
-  cmake --build "$TESSMO_WIN32_BUILD" "${args[@]}" || return
+  local t targets=() toolchain=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  # The toolchain is read when the tree is made; given again, CMake warns that it went unused.
+  [[ -f $TESSMO_WIN32_BUILD/CMakeCache.txt ]] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="$TESSMO_TOOLCHAIN")
+  tessmo_configure_build "$TESSMO_WIN32_BUILD" "${toolchain[@]}" -- "${targets[@]}"
 }
 
 # A Unix path as Wine's Z: drive shows it to Windows programs.

@@ -16,9 +16,8 @@ constexpr std::size_t kAirportItems = 10;
 constexpr std::size_t kRjccItem = 2;
 constexpr std::size_t kRjcjRow = 10;
 
+// One file name per row, relative to the program's folder.
 using FacilityFileTable = std::array<const char*, kFacilityRows>;
-extern const FacilityFileTable AfdNewFiles;  // register: New\ beside the program
-extern const FacilityFileTable AfdOrgFiles;  // restore: Org\ beside the program
 
 // One flag per row, 0 or 1, as the airport dialog leaves them.
 using FacilityChoice = unsigned char[kFacilityRows];
@@ -52,6 +51,3 @@ struct FacilityOperation {
   const FacilityFileTable& files;
   const FacilityMessages& messages;
 };
-
-extern const FacilityOperation kFacilityRegister;
-extern const FacilityOperation kFacilityRestore;

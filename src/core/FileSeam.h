@@ -1,5 +1,5 @@
 #pragma once
-// The file operations the scenery library needs, one Windows call each. The
+// The file operations the actions need, one Windows call each. The
 // core reaches the disk only through this, so that its decisions can be tested
 // against files held in memory and against failures injected at any step.
 #include <string>
@@ -34,4 +34,12 @@ class IFiles {
   virtual MatchResult AnyMatch(const std::string& pattern) = 0;
   // Deletes a file; true when it is gone afterwards (also when it never was).
   virtual bool Remove(const std::string& path) = 0;
+  // Whether an existing file can be opened for reading now; another program
+  // may hold it open so that no one else can.
+  virtual bool CanRead(const std::string& path) = 0;
+
+  // Whether a file is there, told apart from a look that failed (denied, a
+  // dropped share), which says nothing either way. A folder is no file.
+  enum class Presence { File, None, Unknown };
+  virtual Presence Look(const std::string& path) = 0;
 };

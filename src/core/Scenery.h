@@ -29,6 +29,7 @@ struct TSceneryEdition {
   S_DATA* batch;
   const KeepQuestion* keepQuestions;
   int keepQuestionCount;
+  bool keepsNewSceneryCfg;  // FS2004: NewScenery.CFG follows every change of scenery.cfg
 };
 
 // The machine as the operations see it.

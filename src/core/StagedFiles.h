@@ -27,6 +27,10 @@ class StagedFiles : public IFiles {
   bool Replace(const std::string& path, std::string_view bytes) override;
   MatchResult AnyMatch(const std::string& pattern) override { return disk_.AnyMatch(pattern); }
   bool Remove(const std::string& path) override { return disk_.Remove(path); }
+  bool CanRead(const std::string& path) override { return staged_.count(path) != 0 || disk_.CanRead(path); }
+  Presence Look(const std::string& path) override {
+    return staged_.count(path) != 0 ? Presence::File : disk_.Look(path);
+  }
 
   // Puts every staged content in place; false when one could not be.
   bool Commit();

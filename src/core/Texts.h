@@ -7,11 +7,30 @@
 #include <string>
 #include <string_view>
 
+// A window text: UTF-8, as the literals are. Paths are std::string in the
+// system code page; neither passes for the other: a path given where a window
+// text belongs, or a window text where a path belongs, does not compile. A
+// literal is a window text as it stands; a text composed at run time becomes
+// one only by name (Utf8Text::Of). It still reads as a C string.
+class Utf8Text {
+ public:
+  template <std::size_t N>
+  constexpr Utf8Text(const char (&literal)[N]) : text_(literal) {}
+  static constexpr Utf8Text Of(const char* utf8) { return Utf8Text(utf8, 0); }
+
+  constexpr const char* c_str() const { return text_; }
+  constexpr operator const char*() const { return text_; }
+
+ private:
+  constexpr Utf8Text(const char* utf8, int) : text_(utf8) {}
+  const char* text_;
+};
+
 struct Bilingual {
   const char* japanese;
   const char* english;
 
-  const char* Pick(bool japaneseMode) const { return japaneseMode ? japanese : english; }
+  Utf8Text Pick(bool japaneseMode) const { return Utf8Text::Of(japaneseMode ? japanese : english); }
 };
 
 // How much of a message's argument (a path, a section name) is shown: all of

@@ -57,7 +57,7 @@ void TMainWindow::FindFolders(const TMainControls& controls) {
   if (GetAddonPath(addonFolder)) {
     AddonPath = addonFolder;
   } else {
-    ShowBox(BoxKind::Error, texts::kAddonNotFound);
+    messages_.Show(BoxKind::Error, texts::kAddonNotFound);
     AddonPath.clear();
     QuitSoon();
   }
@@ -92,13 +92,13 @@ void TMainWindow::FormShow() {
 }
 
 void TMainWindow::RefuseSecondInstance() {
-  ShowBox(BoxKind::Error, texts::kSecondInstance);
+  messages_.Show(BoxKind::Error, texts::kSecondInstance);
   QuitSoon();
 }
 
 void TMainWindow::FormCloseQuery(bool& canClose) {
   if (Processing) {
-    ShowBox(BoxKind::Warning, texts::kBusyNoExit);
+    messages_.Show(BoxKind::Warning, texts::kBusyNoExit);
     canClose = false;
   }
 }
@@ -127,6 +127,7 @@ void TMainWindow::BrowseForSimulatorFolder() {
 
 bool TMainWindow::FolderInCodePage(const std::wstring& folder, std::string& ansi) {
   if (NarrowAnsiExactly(folder, ansi)) return true;
-  ShowBox(BoxKind::Error, texts::kFolderOutsideCodePage, StandardCaption(BoxKind::Error), std::wstring_view(folder));
+  messages_.Show(BoxKind::Error, texts::kFolderOutsideCodePage, StandardCaption(BoxKind::Error),
+                 std::wstring_view(folder));
   return false;
 }

@@ -66,6 +66,7 @@ class TMainWindow : public TForm {
 
   const TEditionSettings& edition_;
   TMainControls controls_{};
+  TWinMessages messages_;
 };
 
 // Busy for as long as it lives: the two ToggleProcessing calls of an action,

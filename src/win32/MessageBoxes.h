@@ -1,19 +1,21 @@
 #pragma once
 // The tool's message boxes: no owner window, one of the four kinds, the text
-// in the language chosen at start-up.
+// in the language chosen at start-up. Every box of the program goes through
+// TWinMessages, the core's and the windows' alike.
 #include <string_view>
 
-#include "Texts.h"
+#include "MessageSeam.h"
 
 // Set once while the main window is constructed, from the user's locale.
 extern bool JapaneseMode;
 
-// Shows a box of the kind with its standard caption; returns the button pressed.
-int ShowBox(BoxKind kind, const Bilingual& text);
-// The same with a caption of its own, for the messages that pair captions differently.
-int ShowBox(BoxKind kind, const Bilingual& text, const Bilingual& caption);
-// The same with the first "%s" of the text replaced by an ANSI text (a path or
-// a section name as the file holds it).
-int ShowBox(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view ansiArgument);
-// The same with a UTF-16 argument (a folder text as typed or as the registry holds it).
-int ShowBox(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::wstring_view wideArgument);
+class TWinMessages : public IMessages {
+ public:
+  using IMessages::Show;
+  // The first "%s" of the text is replaced by the argument, an ANSI text (a
+  // path or a section name as the file holds it).
+  int Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view argument) override;
+  // The same with a UTF-16 argument: a folder text as typed or as the
+  // registry holds it, which the code page may not hold.
+  int Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::wstring_view argument);
+};

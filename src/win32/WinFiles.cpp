@@ -186,6 +186,24 @@ bool TWinFiles::Remove(const std::string& path) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+bool TWinFiles::CanRead(const std::string& path) {
+  // Shared as Read shares: only a program that shares the file with no reader
+  // keeps it from us.
+  TFileHandle file(calls_.createFile(path.c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr),
+                   calls_);
+  return file.valid();
+}
+
+IFiles::Presence TWinFiles::Look(const std::string& path) {
+  const DWORD attributes = calls_.getFileAttributes(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES)
+    return attributes & FILE_ATTRIBUTE_DIRECTORY ? Presence::None : Presence::File;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Presence::None : Presence::Unknown;
+}
+
 IFiles::MatchResult TWinFiles::AnyMatch(const std::string& pattern) {
   WIN32_FIND_DATAA found;
   const HANDLE search = calls_.findFirstFile(pattern.c_str(), &found);

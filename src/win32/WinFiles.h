@@ -35,6 +35,8 @@ class TWinFiles : public IFiles {
   bool Replace(const std::string& path, std::string_view bytes) override;
   MatchResult AnyMatch(const std::string& pattern) override;
   bool Remove(const std::string& path) override;
+  bool CanRead(const std::string& path) override;
+  Presence Look(const std::string& path) override;
 
  private:
   TWinFileCalls calls_;

@@ -6,6 +6,9 @@
 #include <array>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "fs2002/FacilityTables.h"
 
 namespace {
 
@@ -63,18 +66,43 @@ TEST(FacilityParameterTextLength, AllElevenRegisterNamesMake219Characters) {
   EXPECT_EQ(ParametersFor(kFacilityRegister, "1111111111").size(), 219u);
 }
 
-// Every one of the 1024 choices: RJCJ goes exactly with RJCC and comes last,
-// and the names are separated by single spaces with none at either end.
+// The eleven rows' names, row by row: the ten items in dialog order, then RJCJ.
+const char* const kRegisterNames[kFacilityRows] = {
+    "New\\AFCAD1_RJGG.TXT", "New\\AFCAD1_RJBE.TXT", "New\\AFCAD1_RJCC.TXT", "New\\AFCAD1_RJCK.TXT",
+    "New\\AFCAD1_RJCB.TXT", "New\\AFCAD1_RJCO.TXT", "New\\AFCAD1_RJNT.TXT", "New\\AFCAD1_RJOB.TXT",
+    "New\\AFCAD1_RJOS.TXT", "New\\AFCAD1_RJFS.TXT", "New\\AFCAD1_RJCJ.TXT"};
+const char* const kRestoreNames[kFacilityRows] = {
+    "Org\\RJGG.TXT", "Org\\RJBE.TXT", "Org\\RJCC.TXT", "Org\\RJCK.TXT", "Org\\RJCB.TXT", "Org\\RJCO.TXT",
+    "Org\\RJNT.TXT", "Org\\RJOB.TXT", "Org\\RJOS.TXT", "Org\\RJFS.TXT", "Org\\RJCJ.TXT"};
+
+// The text cut at each single space; an empty piece stands for a doubled
+// space or one at either end.
+std::vector<std::string> SplitAtSpaces(const std::string& text) {
+  std::vector<std::string> pieces;
+  if (text.empty()) return pieces;
+  std::size_t begin = 0;
+  for (std::size_t space; (space = text.find(' ', begin)) != std::string::npos; begin = space + 1)
+    pieces.push_back(text.substr(begin, space - begin));
+  pieces.push_back(text.substr(begin));
+  return pieces;
+}
+
+// Every one of the 1024 choices: each chosen item's name and no other, in
+// row order, RJCJ's exactly with RJCC's and last, single spaces between.
 TEST(FacilityChoiceRule, EveryChoiceOfTheTenItems) {
-  for (const FacilityOperation* operation : {&kFacilityRegister, &kFacilityRestore}) {
+  const struct {
+    const FacilityOperation* operation;
+    const char* const* names;
+  } operations[] = {{&kFacilityRegister, kRegisterNames}, {&kFacilityRestore, kRestoreNames}};
+  for (const auto& [operation, names] : operations) {
     for (unsigned mask = 0; mask < (1u << kAirportItems); ++mask) {
       std::array<bool, kAirportItems> items{};
-      std::string expected;
+      std::vector<std::string> expected;
       for (std::size_t i = 0; i < kAirportItems; ++i) {
         items[i] = (mask >> i) & 1u;
-        if (items[i]) expected += (expected.empty() ? "" : " ") + std::string(operation->files[i]);
+        if (items[i]) expected.push_back(names[i]);
       }
-      if (items[kRjccItem]) expected += " " + std::string(operation->files[kRjcjRow]);
+      if (items[kRjccItem]) expected.push_back(names[kRjcjRow]);
 
       FacilityChoice selected;
       std::fill(std::begin(selected), std::end(selected), 7);  // whatever was there before
@@ -82,7 +110,7 @@ TEST(FacilityChoiceRule, EveryChoiceOfTheTenItems) {
       SCOPED_TRACE("items mask " + std::to_string(mask));
       for (std::size_t i = 0; i < kAirportItems; ++i) ASSERT_EQ(selected[i], items[i] ? 1 : 0) << "row " << i;
       ASSERT_EQ(selected[kRjcjRow], selected[kRjccItem]);
-      ASSERT_EQ(FacilityParameters(operation->files, selected), expected);
+      ASSERT_EQ(SplitAtSpaces(FacilityParameters(operation->files, selected)), expected);
     }
   }
 }

@@ -1,16 +1,22 @@
-// Every file call an operation makes is failed in turn, and after each run the
+// Every file call an action makes is failed in turn, and after each run the
 // user's files must be whole: scenery.cfg exactly as it was or exactly as the
 // operation meant it, scenery.MV_BAK a whole copy of an earlier state, and an
 // error shown whenever the operation did not complete.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
-#include "../../fs2002/SceneryCatalog.h"
-#include "../../fs2004/SceneryCatalog.h"
+#include "ActionOutcome.h"
+#include "FacilityAction.h"
 #include "MemoryFiles.h"
 #include "Scenery.h"
+#include "TrafficFile.h"
+#include "fs2002/FacilityTables.h"
+#include "fs2002/SceneryCatalog.h"
+#include "fs2004/SceneryCatalog.h"
 
 namespace {
 
@@ -28,6 +34,12 @@ class FaultyFiles : public MemoryFiles {
   std::string failedCall;
 
   bool Exists(const std::string& path) override { return !Trips("Exists") && MemoryFiles::Exists(path); }
+  bool IsReadOnly(const std::string& path) override { return !Trips("IsReadOnly") && MemoryFiles::IsReadOnly(path); }
+  bool CanRead(const std::string& path) override { return !Trips("CanRead") && MemoryFiles::CanRead(path); }
+  // A look that fails cannot tell; only a read tells a vanished file apart.
+  Presence Look(const std::string& path) override {
+    return Trips("Look") ? Presence::Unknown : MemoryFiles::Look(path);
+  }
   bool SetArchiveOnly(const std::string& path) override {
     return !Trips("SetArchiveOnly") && MemoryFiles::SetArchiveOnly(path);
   }
@@ -203,6 +215,124 @@ TEST_P(FaultAtEveryCall, LeavesTheOldFileOrTheNewOneAndSaysWhich) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, FaultAtEveryCall, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The traffic file and the facility data under the same faults: after every
+// run each file the action may change is as it was or as the clean run left
+// it, and the user heard which.
+
+namespace {
+
+const std::string kTrafficTarget = "C:\\FS9\\Scenery\\World\\scenery\\Traffic_Harvo4.bgl";
+const std::string kAfdFolder = "C:\\FS2002\\Scenedb\\AFDFILES\\scenery\\";
+const std::string kAfd = kAfdFolder + "japanafd.bgl";
+const std::string kOrg = kAfdFolder + "japanafd.MV_ORG";
+const std::string kBak = kAfdFolder + "japanafd.MV_BAK";
+
+struct ActionScenario {
+  const char* name;
+  std::function<void(MemoryFiles&)> arrange;
+  std::function<bool(IFiles&, IMessages&)> run;
+  std::vector<std::string> watched;    // every file the action may change
+  std::vector<std::string> essential;  // what a completion promises to have changed
+};
+
+bool AddTraffic(IFiles& files, IMessages& messages) {
+  TTrafficMachine machine{files, messages, [] { return true; }};
+  return AddTrafficFile(machine, "C:\\FS9");
+}
+
+bool RemoveTraffic(IFiles& files, IMessages& messages) {
+  TTrafficMachine machine{files, messages, [] { return true; }};
+  return RemoveTrafficFile(machine, "C:\\FS9");
+}
+
+std::function<bool(IFiles&, IMessages&)> Facility(const FacilityOperation& operation) {
+  return [&operation](IFiles& files, IMessages& messages) {
+    TFacilityMachine machine{files, messages, [](const std::string&) { return true; }};
+    AFD_DATA data{};
+    PrepareAirportChoice(operation, false, data);
+    data.Selected[4] = 1;
+    return RunFacilityAction(operation, machine, "C:\\FS2002", data);
+  };
+}
+
+const ActionScenario kActions[] = {
+    {"TrafficAdd",
+     [](MemoryFiles& f) { f.Put(kTrafficSource, "traffic"); },
+     AddTraffic, {kTrafficTarget}, {kTrafficTarget}},
+    {"TrafficAddOverAReadOnlyFile",
+     [](MemoryFiles& f) {
+       f.Put(kTrafficSource, "traffic");
+       f.Put(kTrafficTarget, "older traffic", true);
+     },
+     AddTraffic, {kTrafficTarget}, {kTrafficTarget}},
+    {"TrafficRemoveOfAReadOnlyFile", [](MemoryFiles& f) { f.Put(kTrafficTarget, "traffic", true); }, RemoveTraffic,
+     {kTrafficTarget}, {kTrafficTarget}},
+    {"FacilityRegisterFirstRun", [](MemoryFiles& f) { f.Put(kAfd, "facilities"); }, Facility(kFacilityRegister),
+     {kAfd, kOrg, kBak}, {kOrg}},
+    {"FacilityRestoreLaterRun",
+     [](MemoryFiles& f) {
+       f.Put(kAfd, "facilities");
+       f.Put(kOrg, "as shipped");
+       f.Put(kBak, "as before the last run");
+     },
+     Facility(kFacilityRestore), {kAfd, kOrg, kBak}, {}},
+};
+
+// A file as a test compares it: its bytes, or absent. Its read-only flag is
+// left out: once the user has agreed to clear it, it may stay cleared when the
+// copy or deletion that follows fails, and the contents are what they were.
+std::string StateOf(const MemoryFiles& files, const std::string& path) {
+  return files.Has(path) ? files.Bytes(path) : "(absent)";
+}
+
+ActionRun RunAction(const ActionScenario& scenario, int failAt, Failure failure, int* calls = nullptr,
+                    std::string* failedCall = nullptr) {
+  FaultyFiles files;
+  scenario.arrange(files);
+  files.failAt = failAt;
+  files.failure = failure;
+  ScriptedMessages messages;  // Yes to every question
+  ActionRun run;
+  run.completed = scenario.run(files, messages);
+  run.Heard(messages);
+  if (calls) *calls = files.counted;
+  if (failedCall) *failedCall = files.failedCall;
+  for (const auto& path : scenario.watched) run.files[path] = StateOf(files, path);
+  return run;
+}
+
+class ActionFaultAtEveryCall : public ::testing::TestWithParam<ActionScenario> {};
+
+TEST_P(ActionFaultAtEveryCall, LeavesEachFileAsItWasOrAsIntendedAndSaysWhich) {
+  const ActionScenario& scenario = GetParam();
+  std::map<std::string, std::string> before;
+  {
+    MemoryFiles files;
+    scenario.arrange(files);
+    for (const auto& path : scenario.watched) before[path] = StateOf(files, path);
+  }
+  int calls = 0;
+  const ActionRun clean = RunAction(scenario, 0, Failure::Error, &calls);
+  ExpectCleanRun(clean, before, scenario.essential);
+  ASSERT_GE(calls, 2);
+
+  for (const Failure failure : {Failure::Error, Failure::Vanished}) {
+    for (int n = 1; n <= calls; ++n) {
+      std::string failedCall;
+      const ActionRun run = RunAction(scenario, n, failure, nullptr, &failedCall);
+      SCOPED_TRACE("call " + std::to_string(n) + " (" + failedCall + ") failed" +
+                   (failure == Failure::Vanished ? " as vanished" : ""));
+      ExpectAsItWasOrAsIntended(run, before, clean, scenario.essential);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ActionFaultAtEveryCall, ::testing::ValuesIn(kActions),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../fs2004/SceneryCatalog.h"
+#include "fs2004/SceneryCatalog.h"
 #include "Inifile.h"
 #include "MemoryFiles.h"
 #include "PathText.h"

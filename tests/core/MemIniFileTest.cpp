@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+#include "CodePageScope.h"
 
 namespace {
 
@@ -76,14 +80,71 @@ TEST(IniReading, ValueIsEverythingAfterTheFirstEquals) {
   EXPECT_EQ(MemIniFile("[A]\r\ny=\r\n").ReadString("A", "y", "default"), "");
 }
 
-TEST(IniReading, CaseFoldingLeavesDoubleByteCharactersAlone) {
-  // 0x82 0x60 is a full-width letter whose second byte is no ASCII letter;
-  // 0x83 0x41 has an 'A' as second byte and folds like the byte it is.
-  const MemIniFile ini("[\x82\x60]\r\nk=1\r\n[x\x83\x41]\r\nk=2\r\n");
-  EXPECT_EQ(ini.ReadString("\x82\x60", "k", ""), "1");
-  EXPECT_EQ(ini.ReadString("\x82\x81", "k", "none"), "none");
-  EXPECT_EQ(ini.ReadString("X\x83\x61", "k", ""), "2");
+// Names that differ only in a double-byte character whose second byte looks
+// like a letter: in Shift-JIS ア is 0x83 0x41 and ヂ 0x83 0x61, which a
+// single-byte code page reads as "\x83A" and "\x83a", one name in two cases.
+struct NameCase {
+  const char* name;
+  const char* file;
+  const char* section;
+  const char* key;
+  const char* inShiftJis;  // what is read; "none" for the default
+  const char* inSingleByte;
+};
+
+const NameCase kNameCases[] = {
+    {"FullWidthLetter", "[\x82\x60]\r\nk=1\r\n", "\x82\x60", "k", "1", "1"},
+    {"OtherFullWidthLetter", "[\x82\x60]\r\nk=1\r\n", "\x82\x81", "k", "none", "none"},
+    {"SecondByteLetterSameCase", "[x\x83\x41]\r\nk=2\r\n", "X\x83\x41", "k", "2", "2"},
+    {"SecondByteLetterOtherCase", "[x\x83\x41]\r\nk=2\r\n", "X\x83\x61", "k", "none", "2"},
+    {"KeyNameSecondByte", "[s]\r\n\x83\x41=1\r\n", "S", "\x83\x61", "none", "1"},
+    // Both in the file: the index finds each one apart, or the first of the one name.
+    {"BothInTheFile", "[\x83\x41]\r\nk=1\r\n[\x83\x61]\r\nk=2\r\n", "\x83\x61", "k", "2", "1"},
+    // A letter after a double-byte character folds in both.
+    {"LetterAfterDoubleByte", "[\x95\x5C" "A]\r\nk=3\r\n", "\x95\x5C" "a", "k", "3", "3"},
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
+class IniNames : public ::testing::TestWithParam<std::tuple<CodePage, NameCase>> {
+ protected:
+  const char* Expected() const {
+    const auto& [page, c] = GetParam();
+    return page == CodePage::ShiftJis ? c.inShiftJis : c.inSingleByte;
+  }
+  CodePageScope codePage_{std::get<0>(GetParam())};
+};
+
+TEST_P(IniNames, FoldOnlySingleByteLetters) {
+  const NameCase& c = std::get<1>(GetParam());
+  EXPECT_EQ(MemIniFile(c.file).ReadString(c.section, c.key, "none"), Expected());
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, IniNames, ::testing::Combine(BothCodePages(), ::testing::ValuesIn(kNameCases)),
+                         [](const auto& info) {
+                           return std::string(Name(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
+                         });
+
+// Writing and erasing go by the same comparison.
+class IniNamesChanged : public ::testing::TestWithParam<CodePage> {
+ protected:
+  CodePageScope codePage_{GetParam()};
+  bool shiftJis() const { return GetParam() == CodePage::ShiftJis; }
+};
+
+TEST_P(IniNamesChanged, WriteAndEraseFindTheSameSectionAsARead) {
+  MemIniFile written("[\x83\x41]\r\nk=1\r\n");
+  written.WriteString("\x83\x61", "k", "2");
+  EXPECT_EQ(written.Text(), shiftJis() ? "[\x83\x41]\r\nk=1\r\n\r\n[\x83\x61]\r\nk=2\r\n\r\n"
+                                       : "[\x83\x41]\r\nk=2\r\n\r\n");
+
+  MemIniFile erased("[\x83\x41]\r\nk=1\r\n[\x83\x61]\r\nk=2\r\n");
+  erased.EraseSection("\x83\x61");
+  EXPECT_EQ(erased.Text(), shiftJis() ? "[\x83\x41]\r\nk=1\r\n\r\n" : "[\x83\x61]\r\nk=2\r\n\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, IniNamesChanged, BothCodePages(),
+                         [](const auto& info) { return std::string(Name(info.param)); });
 
 TEST(IniReading, SectionsListedInFileOrderIncludingAddedOnes) {
   MemIniFile ini(kLibrary);

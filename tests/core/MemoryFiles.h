@@ -32,6 +32,7 @@ class MemoryFiles : public IFiles {
   bool failReplace = false;
   bool failCopy = false;
   bool failMatch = false;
+  bool failRemove = false;  // the file stays, as one in use does
 
   // Every call, as "Verb path", in order.
   std::vector<std::string> calls;
@@ -78,8 +79,18 @@ class MemoryFiles : public IFiles {
   }
   bool Remove(const std::string& path) override {
     calls.push_back("Remove " + path);
+    // Windows deletes no read-only file.
+    if (failRemove || (Has(path) && At(path).readOnly)) return !Has(path);
     files_.erase(Key(path));
     return true;
+  }
+  Presence Look(const std::string& path) override {
+    calls.push_back("Look " + path);
+    return Has(path) ? Presence::File : Presence::None;
+  }
+  bool CanRead(const std::string& path) override {
+    calls.push_back("CanRead " + path);
+    return Has(path) && !failRead;
   }
   // Only "folder\*.ext" patterns, which is all the tool forms.
   MatchResult AnyMatch(const std::string& pattern) override {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "../../fs2002/SceneryCatalog.h"
-#include "../../fs2004/SceneryCatalog.h"
 #include "Inifile.h"
 #include "MemIniFile.h"
 #include "MemoryFiles.h"
 #include "SceneryTexts.h"
+#include "fs2002/SceneryCatalog.h"
+#include "fs2004/SceneryCatalog.h"
 
 namespace {
 

@@ -13,7 +13,10 @@ struct BoxCase {
   const char* englishCaption;
 };
 
-// The styles carry no flag beyond icon and buttons: no help, default button or modality.
+// The styles carry no flag beyond icon and buttons: no help, default button or
+// modality. MB_ICONERROR 0x10, MB_ICONQUESTION 0x20, MB_ICONWARNING 0x30,
+// MB_ICONINFORMATION 0x40, MB_OK 0, MB_YESNO 4 (the Windows side checks these
+// against <windows.h>).
 const BoxCase kBoxCases[] = {
     {BoxKind::Error, 0x10, u8"エラー", "Error"},
     {BoxKind::Warning, 0x30, u8"警告", "Warning"},
@@ -29,9 +32,40 @@ TEST(MessageBoxKinds, StyleAndCaptionOfEachKind) {
   }
 }
 
-TEST(Bilingual, PicksByLanguageFlag) {
-  EXPECT_STREQ(texts::kBusyNoExit.Pick(true), u8"各種設定処理中のため終了することは出来ません。");
-  EXPECT_STREQ(texts::kBusyNoExit.Pick(false), "You can't finish the program because under processing.");
+// The shell's texts, byte for byte in both languages: the users read them,
+// and the end-to-end tests find the boxes by them.
+struct TextCase {
+  const char* name;
+  const Bilingual& text;
+  const char* japanese;
+  const char* english;
+};
+
+const TextCase kTextCases[] = {
+    {"SecondInstance", texts::kSecondInstance, u8"複数起動することは出来ません。",
+     "It cannot run plural programs on same time."},
+    {"AddonNotFound", texts::kAddonNotFound,
+     u8"アドオンソフトのインストール先が見つかりません。大変恐れ入りますが処理を中止します。",
+     "Installation place of the add-on software dose not found.\nThe process will be stopped."},
+    {"BusyNoExit", texts::kBusyNoExit, u8"各種設定処理中のため終了することは出来ません。",
+     "You can't finish the program because under processing."},
+    {"PathTooLong", texts::kPathTooLong, u8"パスが長すぎます（259文字まで）。処理を中止します。\n%s",
+     "The path is too long (259 characters at most).\nThe process will be stopped.\n%s"},
+    {"FolderOutsideCodePage", texts::kFolderOutsideCodePage,
+     u8"フォルダのパスにこのシステムでは使えない文字が含まれています。処理を中止します。\n%s",
+     "The folder path holds characters that this system cannot use in a path.\nThe process will be stopped.\n%s"},
+    {"BrowseTitleFs2002", texts::kBrowseTitleFs2002, u8"FS2002のインストール先フォルダを選択して下さい。",
+     "Please set up an installation place of FS2002."},
+    {"BrowseTitleFs2004", texts::kBrowseTitleFs2004,
+     u8"FS2004 翼の創世紀のインストール先フォルダを選択して下さい。",
+     "Please set up an installation place of FS2004."},
+};
+
+TEST(ShellTexts, EachTextInBothLanguages) {
+  for (const auto& c : kTextCases) {
+    EXPECT_STREQ(c.text.Pick(true), c.japanese) << c.name;
+    EXPECT_STREQ(c.text.Pick(false), c.english) << c.name;
+  }
 }
 
 }  // namespace

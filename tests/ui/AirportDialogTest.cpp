@@ -5,6 +5,7 @@
 
 #include "CheckListDriver.h"
 #include "LayoutCheck.h"
+#include "Messages.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -97,15 +98,10 @@ TEST_P(AirportDialogLayoutTest, MatchesTheLayoutTableAndStartsWithNothingChecked
   EXPECT_FALSE(style & WS_THICKFRAME) << "the dialog must not be resizable";
   EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
 
-  // Tab order OK, Cancel, all-box, list; the label is no stop. OK has the focus.
-  std::vector<int> order;
-  HWND stop = Control(dialog, IdAirportOk);
-  for (int i = 0; i < 5; ++i, stop = GetNextDlgTabItem(dialog, stop, FALSE)) order.push_back(GetDlgCtrlID(stop));
-  EXPECT_EQ(order, (std::vector<int>{IdAirportOk, IdAirportCancel, IdAirportAll, IdAirportList, IdAirportOk}));
-  GUITHREADINFO thread{};
-  thread.cbSize = sizeof thread;
-  ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread));
-  EXPECT_EQ(thread.hwndFocus, Control(dialog, IdAirportOk));
+  // OK has the focus; Tab goes on to Cancel, the all-box, the list and back.
+  // The label is no stop.
+  EXPECT_EQ(TabOrderFromFocus(dialog, 5),
+            (std::vector<int>{IdAirportOk, IdAirportCancel, IdAirportAll, IdAirportList, IdAirportOk}));
 
   // The main window is busy and takes no input while the dialog is open.
   const EnabledStates allDisabled{false, false, false, false, {false, false, false, false}};
@@ -194,8 +190,8 @@ TEST_F(AirportDialogChecks, EscapeDoesNothingAndEnterPressesTheFocusedOk) {
   PressKey(ok, VK_RETURN);
   const auto question = WaitForMessageBox(run->pid());
   ASSERT_TRUE(question) << "Enter did not press OK";
-  EXPECT_TEXT(question->text, FacilityMessageText(FacilityAction::Register, FacilityMessage::Question,
-                                                  Language::English));
+  EXPECT_TEXT(question->text,
+              BoxText(FacilityBox(FacilityAction::Register, FacilityMessage::Question), Language::English));
   Answer(*question, IDNO);
   ExpectBackToIdle();
 }

@@ -8,6 +8,7 @@
 
 #include "CheckListDriver.h"
 #include "LayoutCheck.h"
+#include "Messages.h"
 #include "RemoteBuffer.h"
 #include "UiTest.h"
 
@@ -251,12 +252,13 @@ TEST_P(TaskBarClose, EndsAnIdleProgramAndIsRefusedWhileBusy) {
   const auto question = WaitForMessageBox(run->pid());
   ASSERT_TRUE(question);
   PostClose(application);
+  std::optional<MessageBoxView> warning;
   ASSERT_TRUE(WaitUntil([&] {
-    const auto box = FindMessageBox(run->pid());
-    return box && box->window != question->window;
+    for (const auto& box : FindMessageBoxes(run->pid()))
+      if (box.window != question->window) warning = box;
+    return warning.has_value();
   })) << "no busy warning";
-  const auto warning = FindMessageBox(run->pid());
-  EXPECT_TEXT(warning->text, BusyNoExitMessage(Language::English));
+  EXPECT_TEXT(warning->text, BoxText(kBusyNoExit, Language::English));
   Answer(*warning, IDOK);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(warning->window) || !IsVisible(warning->window); }));
   Answer(*question, IDNO);

@@ -1,6 +1,7 @@
 #include "ExpectedWindows.h"
 
 #include "ControlIds.h"
+#include "Messages.h"
 
 namespace ui {
 
@@ -144,83 +145,43 @@ const wchar_t* AirportPrompt(FacilityAction action, Language language) {
                 L"Please choose the airport which restores AFCAD file.");
 }
 
-const wchar_t* FacilityMessageText(FacilityAction action, FacilityMessage message, Language language) {
-  struct Texts {
-    const wchar_t* japanese[2];  // register, restore
-    const wchar_t* english[2];
-  };
-  static const Texts kTexts[] = {
+const Message& FacilityBox(FacilityAction action, FacilityMessage message) {
+  // One row per message, register then restore.
+  static const Message kBoxes[][2] = {
       // Question
-      {{L"ファシリティ・データの登録を行ってもよろしいですか？", L"ファシリティ・データの復元を行ってもよろしいですか？"},
-       {L"May I register the AFCAD file?", L"May I restore the AFCAD file?"}},
+      {{L"ファシリティ・データの登録を行ってもよろしいですか？", L"May I register the AFCAD file?", L"確認",
+        L"Question"},
+       {L"ファシリティ・データの復元を行ってもよろしいですか？", L"May I restore the AFCAD file?", L"確認",
+        L"Question"}},
       // NoData
-      {{L"登録されるファシリティ・データはありませんでした。", L"復元されるファシリティ・データはありませんでした。"},
-       {L"There are no registered AFCAD file.", L"There was no restored AFCAD file."}},
+      {{L"登録されるファシリティ・データはありませんでした。", L"There are no registered AFCAD file.", L"警告",
+        L"Warning"},
+       {L"復元されるファシリティ・データはありませんでした。", L"There was no restored AFCAD file.", L"警告",
+        L"Warning"}},
       // NotFound
       {{L"japanafd.bglが見つかりません。ファシリティ・データの登録を中止します。",
-        L"japanafd.bglが見つかりません。ファシリティ・データの復元を中止します。"},
-       {L"\"Japanafd.bgl\"dose not found.\nRegistration of the AFCAD file is stopped.",
-        L"\"Japanafd.bgl\"dose not found.\nRestoring the AFCAD file is stopped."}},
+        L"\"Japanafd.bgl\"dose not found.\nRegistration of the AFCAD file is stopped.", L"エラー", L"Error"},
+       {L"japanafd.bglが見つかりません。ファシリティ・データの復元を中止します。",
+        L"\"Japanafd.bgl\"dose not found.\nRestoring the AFCAD file is stopped.", L"エラー", L"Error"}},
       // BackupError
       {{L"japanafd.bglを保存中にエラーが発生しました。ファシリティ・データの登録を中止します。",
-        L"japanafd.bglを保存中にエラーが発生しました。ファシリティ・データの復元を中止します。"},
-       {L"An error occured during copying \"japanafd.bgl\" file.\nRegistration of the AFCAD file is stopped.",
-        L"An error occured during copying \"japanafd.bgl\" file.\nRestoring the AFCAD file is stopped."}},
+        L"An error occured during copying \"japanafd.bgl\" file.\nRegistration of the AFCAD file is stopped.",
+        L"エラー", L"Error"},
+       {L"japanafd.bglを保存中にエラーが発生しました。ファシリティ・データの復元を中止します。",
+        L"An error occured during copying \"japanafd.bgl\" file.\nRestoring the AFCAD file is stopped.", L"エラー",
+        L"Error"}},
       // StartError
-      {{L"ファシリティ・データの登録中にエラーが発生しました。", L"ファシリティ・データの復元中にエラーが発生しました。"},
-       {L"An error occured during registering the AFCAD file.", L"An error occured during restoring the AFCAD file."}},
-      // Completion
-      {{L"ファシリティ・データの登録が完了しました。", L"ファシリティ・データの復元が完了しました。"},
-       {L"Registration of the AFCAD file was completed.", L"Restoring the AFCAD file was completed."}},
+      {{L"ファシリティ・データの登録中にエラーが発生しました。", L"An error occured during registering the AFCAD file.",
+        L"エラー", L"Error"},
+       {L"ファシリティ・データの復元中にエラーが発生しました。", L"An error occured during restoring the AFCAD file.",
+        L"エラー", L"Error"}},
+      // Completion, not under the usual completion caption in Japanese.
+      {{L"ファシリティ・データの登録が完了しました。", L"Registration of the AFCAD file was completed.", L"確認",
+        L"Completed"},
+       {L"ファシリティ・データの復元が完了しました。", L"Restoring the AFCAD file was completed.", L"確認",
+        L"Completed"}},
   };
-  const Texts& texts = kTexts[static_cast<int>(message)];
-  const int column = action == FacilityAction::Register ? 0 : 1;
-  return TextIn(language, texts.japanese[column], texts.english[column]);
-}
-
-const wchar_t* FacilityMessageCaption(FacilityMessage message, Language language) {
-  switch (message) {
-    case FacilityMessage::Question: return TextIn(language, L"確認", L"Question");
-    case FacilityMessage::NoData: return WarningCaption(language);
-    case FacilityMessage::NotFound:
-    case FacilityMessage::BackupError:
-    case FacilityMessage::StartError: return ErrorCaption(language);
-    // Not the usual completion caption in Japanese.
-    case FacilityMessage::Completion: return TextIn(language, L"確認", L"Completed");
-  }
-  return L"?";
-}
-
-std::wstring PathTooLongMessage(Language language, const std::wstring& path) {
-  return std::wstring(TextIn(language, L"パスが長すぎます（259文字まで）。処理を中止します。\n",
-                             L"The path is too long (259 characters at most).\nThe process will be "
-                             L"stopped.\n")) +
-         path;
-}
-
-const wchar_t* ErrorCaption(Language language) { return TextIn(language, L"エラー", L"Error"); }
-
-const wchar_t* AddonMissingMessage(Language language) {
-  return TextIn(language,
-                L"アドオンソフトのインストール先が見つかりません。大変恐れ入りますが処理を中止します。",
-                L"Installation place of the add-on software dose not found.\nThe process will be "
-                L"stopped.");
-}
-
-const wchar_t* WarningCaption(Language language) { return TextIn(language, L"警告", L"Warning"); }
-
-const wchar_t* QuestionCaption(Language language) { return TextIn(language, L"確認", L"Question"); }
-
-const wchar_t* CompletedCaption(Language language) { return TextIn(language, L"完了", L"Completed"); }
-
-const wchar_t* BusyNoExitMessage(Language language) {
-  return TextIn(language, L"各種設定処理中のため終了することは出来ません。",
-                L"You can't finish the program because under processing.");
-}
-
-const wchar_t* SecondInstanceMessage(Language language) {
-  return TextIn(language, L"複数起動することは出来ません。",
-                L"It cannot run plural programs on same time.");
+  return kBoxes[static_cast<int>(message)][action == FacilityAction::Register ? 0 : 1];
 }
 
 const wchar_t* BrowseTitle(Edition edition, Language language) {

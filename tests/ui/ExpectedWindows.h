@@ -38,29 +38,16 @@ std::vector<std::wstring> AirportItems(Language language);
 
 // The FS2002 edition's facility-data actions and what they can say.
 enum class FacilityAction { Register, Restore };
+// The boxes of those actions (FacilityBox in Messages.h).
 enum class FacilityMessage { Question, NoData, NotFound, BackupError, StartError, Completion };
 const char* Name(FacilityAction action);
 const char* Name(FacilityMessage message);
 // The dialog's prompt for the action.
 const wchar_t* AirportPrompt(FacilityAction action, Language language);
-const wchar_t* FacilityMessageText(FacilityAction action, FacilityMessage message, Language language);
-const wchar_t* FacilityMessageCaption(FacilityMessage message, Language language);
-// A folder too long for the facility file's backups; `path` is the longest
-// backup path as composed.
-std::wstring PathTooLongMessage(Language language, const std::wstring& path);
-
 inline const wchar_t* TextIn(Language language, const wchar_t* japanese, const wchar_t* english) {
   return language == Language::Japanese ? japanese : english;
 }
 
-// Message texts.
-const wchar_t* ErrorCaption(Language language);
-const wchar_t* AddonMissingMessage(Language language);
-const wchar_t* SecondInstanceMessage(Language language);
-const wchar_t* WarningCaption(Language language);
-const wchar_t* BusyNoExitMessage(Language language);
-const wchar_t* QuestionCaption(Language language);
-const wchar_t* CompletedCaption(Language language);
 extern const wchar_t* const kApplicationTitle;
 // The text the folder chooser shows above its tree.
 const wchar_t* BrowseTitle(Edition edition, Language language);

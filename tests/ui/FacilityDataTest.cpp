@@ -225,9 +225,9 @@ TEST_P(FacilityFolderLimit, TooLongForTheBackupsIsRefusedBeforeAnythingHappens) 
   if (c.refused) {
     const auto box = WaitForMessageBox(run->pid());
     ASSERT_TRUE(box) << "no refusal";
-    EXPECT_TEXT(box->text, PathTooLongMessage(language, scenery + L"\\japanafd.MV_ORG"));
-    EXPECT_TEXT(box->caption, ErrorCaption(language));
-    EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
+    EXPECT_TEXT(box->text, BoxText(kPathTooLong, language, scenery + L"\\japanafd.MV_ORG"));
+    EXPECT_TEXT(box->caption, BoxCaption(kPathTooLong, language));
+    EXPECT_EQ(box->buttons, BoxButtons(kPathTooLong));
     Answer(*box, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !IsVisible(box->window); })) << "the box did not close";
   } else {

@@ -8,6 +8,7 @@
 
 #include "CheckListDriver.h"
 #include "DiskFiles.h"
+#include "Messages.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -103,11 +104,10 @@ class FacilityTest : public UiTest {
     SCOPED_TRACE(std::string("expecting the box ") + Name(message));
     const auto box = WaitForMessageBox(run->pid());
     ASSERT_TRUE(box) << "no box";
-    EXPECT_TEXT(box->text, FacilityMessageText(action, message, language));
-    EXPECT_TEXT(box->caption, FacilityMessageCaption(message, language));
-    const std::vector<int> buttons =
-        message == FacilityMessage::Question ? std::vector<int>{IDYES, IDNO} : std::vector<int>{IDOK};
-    EXPECT_EQ(box->buttons, buttons);
+    const Message& expected = FacilityBox(action, message);
+    EXPECT_TEXT(box->text, BoxText(expected, language));
+    EXPECT_TEXT(box->caption, BoxCaption(expected, language));
+    EXPECT_EQ(box->buttons, BoxButtons(expected));
     EXPECT_FALSE(box->owner) << "the tool's boxes have no owner window";
     Answer(*box, answer);
     // Gone before anything looks for the next box.

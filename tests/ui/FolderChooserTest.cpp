@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Messages.h"
 #include "RemoteBuffer.h"
 #include "UiTest.h"
 
@@ -150,9 +151,8 @@ TEST_P(FolderChooserAnswer, FolderOutsideTheCodePageIsNamedByTheAction) {
   Click(Control(main, IdAction1));
   const auto box = WaitForMessageBox(run->pid());
   ASSERT_TRUE(box);
-  EXPECT_TEXT(box->text, L"The folder path holds characters that this system cannot use in a path.\nThe process will be "
-                         L"stopped.\n" + folder.path());
-  EXPECT_TEXT(box->caption, ErrorCaption(Language::English));
+  EXPECT_TEXT(box->text, BoxText(kFolderOutsideCodePage, Language::English, folder.path()));
+  EXPECT_TEXT(box->caption, BoxCaption(kFolderOutsideCodePage, Language::English));
   Answer(*box, IDOK);
   EXPECT_TRUE(WaitUntil([&] { return IsEnabled(Control(main, IdButtonEnd)); }));
 }

@@ -57,20 +57,6 @@ std::string NamesOf(const Tree& tree) {
   return names;
 }
 
-const Message kTrafficAddQuestion{L"トラフィック・ファイルの追加を行ってもよろしいですか？",
-                                  L"May I add the traffic file?", L"確認", L"Question"};
-const Message kTrafficRemoveQuestion{L"トラフィック・ファイルの削除を行ってもよろしいですか？",
-                                     L"May I remove the traffic file?", L"確認", L"Question"};
-const Message kTrafficRemoved{L"トラフィック・ファイルの削除が完了しました。",
-                              L"Removal of the traffic file was completed.", L"完了", L"Completed"};
-
-// The read-only prompt of scenery.cfg, its path on the second line.
-std::wstring ReadOnlyPrompt(Language language, const std::wstring& path) {
-  return TextIn(language, L"読み取り専用ファイルです。上書きしてもよろしいですか？\n",
-                L"This is read only file.May I update?\n") +
-         path;
-}
-
 // The add-on's scenery folders, relative to its installation folder, in catalogue order.
 std::vector<std::string> RowFolders(Edition edition) {
   std::vector<std::string> folders;
@@ -140,25 +126,25 @@ class HostileTest : public UiTest {
   }
 
   // Waits for the next box, checks it, presses `answer` and waits until it is gone.
-  void Expect(const std::wstring& text, const std::wstring& caption, int answer,
+  void Expect(const Message& message, int answer, const std::wstring& path = {},
               std::chrono::milliseconds timeout = kDefaultTimeout) {
+    const std::wstring text = BoxText(message, language, path);
     const auto box = WaitForMessageBox(run->pid(), timeout);
     ASSERT_TRUE(box) << "no box came; expected \"" << Utf8(text.substr(0, 200)) << "\"";
     EXPECT_TEXT(box->text, text);
-    EXPECT_TEXT(box->caption, caption);
+    EXPECT_TEXT(box->caption, BoxCaption(message, language));
     Answer(*box, answer);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->window) || !IsVisible(box->window); }))
         << "the box did not close";
   }
-  void Expect(const Message& message, int answer, std::chrono::milliseconds timeout = kDefaultTimeout) {
-    Expect(TextIn(language, message.japanese, message.english),
-           TextIn(language, message.japaneseCaption, message.englishCaption), answer, timeout);
+  void Expect(const Message& message, int answer, std::chrono::milliseconds timeout) {
+    Expect(message, answer, {}, timeout);
   }
   // A path of more than 300 characters shows its first 200 and last 60
   // around an ellipsis; the box would not fit a screen otherwise.
   void ExpectPathTooLong(const std::wstring& path) {
     const std::wstring shown = path.size() <= 300 ? path : path.substr(0, 200) + L"\u2026" + path.substr(path.size() - 60);
-    Expect(PathTooLongMessage(language, shown), ErrorCaption(language), IDOK);
+    Expect(kPathTooLong, IDOK, shown);
   }
   // The action is over: the window is idle again, no box is left, the program runs.
   void ExpectIdle() {
@@ -188,55 +174,64 @@ struct LongCase {
   Source source;
   std::size_t length;
   Action action;
-  // The text is a real folder followed by backslashes up to the length: the
-  // trimming drops them, so the paths fit and the action runs its course.
-  bool trailingBackslashes = false;
+  // The path refused, as the folder text followed by this; nullptr where the
+  // text is a real folder followed by backslashes up to the length: they are
+  // trimmed, so the paths fit and the action runs its course.
+  const wchar_t* refusedAfterText;
 };
 
+// The first path each action composes from the folder text.
+constexpr wchar_t kCfg[] = L"\\scenery.cfg";
+constexpr wchar_t kOrgBackup[] = L"\\Scenedb\\AFDFILES\\scenery\\japanafd.MV_ORG";
+constexpr wchar_t kTraffic[] = L"\\Scenery\\World\\scenery\\Traffic_Harvo4.bgl";
+// From the add-on folder: the search of the first catalogue row's scenery folder.
+constexpr wchar_t kFs2002FirstRow[] = L"\\Addon Scenery\\Mirtaval\\Dv3_Coast2\\Scenery\\*.bgl";
+constexpr wchar_t kFs2004FirstRow[] = L"\\Addon Scenery\\Mirtaval\\AFCAD2\\Scenery\\*.bgl";
+
 const LongCase kLongCases[] = {
-    {"Fs2002FieldOf259Register", Edition::Fs2002, Language::English, Source::Field, 259, Action::ScnAdd},
-    {"Fs2004FieldOf260Remove", Edition::Fs2004, Language::English, Source::Field, 260, Action::ScnDel},
-    {"Fs2004FieldOf261Register", Edition::Fs2004, Language::Japanese, Source::Field, 261, Action::ScnAdd},
-    {"Fs2002FieldOf100000Remove", Edition::Fs2002, Language::English, Source::Field, 100000, Action::ScnDel},
-    {"Fs2002ValueOf261Register", Edition::Fs2002, Language::English, Source::SimulatorValue, 261, Action::ScnAdd},
+    {"Fs2002FieldOf259Register", Edition::Fs2002, Language::English, Source::Field, 259, Action::ScnAdd, kCfg},
+    {"Fs2004FieldOf260Remove", Edition::Fs2004, Language::English, Source::Field, 260, Action::ScnDel, kCfg},
+    {"Fs2004FieldOf261Register", Edition::Fs2004, Language::Japanese, Source::Field, 261, Action::ScnAdd, kCfg},
+    {"Fs2002FieldOf100000Remove", Edition::Fs2002, Language::English, Source::Field, 100000, Action::ScnDel, kCfg},
+    {"Fs2002ValueOf261Register", Edition::Fs2002, Language::English, Source::SimulatorValue, 261, Action::ScnAdd,
+     kCfg},
     {"Fs2004ValueOf100000Register", Edition::Fs2004, Language::English, Source::SimulatorValue, 100000,
-     Action::ScnAdd},
-    {"Fs2004AddonOf259Register", Edition::Fs2004, Language::English, Source::AddonValue, 259, Action::ScnAdd},
-    {"Fs2002AddonOf1000Remove", Edition::Fs2002, Language::Japanese, Source::AddonValue, 1000, Action::ScnDel},
-    {"Fs2004AddonOf100000Remove", Edition::Fs2004, Language::English, Source::AddonValue, 100000, Action::ScnDel},
+     Action::ScnAdd, kCfg},
+    {"Fs2004AddonOf259Register", Edition::Fs2004, Language::English, Source::AddonValue, 259, Action::ScnAdd,
+     kFs2004FirstRow},
+    {"Fs2002AddonOf1000Remove", Edition::Fs2002, Language::Japanese, Source::AddonValue, 1000, Action::ScnDel,
+     kFs2002FirstRow},
+    {"Fs2004AddonOf100000Remove", Edition::Fs2004, Language::English, Source::AddonValue, 100000, Action::ScnDel,
+     kFs2004FirstRow},
     {"Fs2002FieldOf260FacilityRegister", Edition::Fs2002, Language::English, Source::Field, 260,
-     Action::AfdRegister},
+     Action::AfdRegister, kOrgBackup},
     {"Fs2002ValueOf1000FacilityRestore", Edition::Fs2002, Language::Japanese, Source::SimulatorValue, 1000,
-     Action::AfdRestore},
+     Action::AfdRestore, kOrgBackup},
     {"Fs2002FieldOf100000FacilityRestore", Edition::Fs2002, Language::English, Source::Field, 100000,
-     Action::AfdRestore},
-    {"Fs2004FieldOf259TrafficAdd", Edition::Fs2004, Language::English, Source::Field, 259, Action::TrfAdd},
+     Action::AfdRestore, kOrgBackup},
+    {"Fs2004FieldOf259TrafficAdd", Edition::Fs2004, Language::English, Source::Field, 259, Action::TrfAdd,
+     kTraffic},
     {"Fs2004ValueOf261TrafficRemove", Edition::Fs2004, Language::Japanese, Source::SimulatorValue, 261,
-     Action::TrfDel},
-    {"Fs2004FieldOf100000TrafficAdd", Edition::Fs2004, Language::English, Source::Field, 100000, Action::TrfAdd},
+     Action::TrfDel, kTraffic},
+    {"Fs2004FieldOf100000TrafficAdd", Edition::Fs2004, Language::English, Source::Field, 100000, Action::TrfAdd,
+     kTraffic},
     // Long only by its trailing backslashes: trimmed first, then it fits.
     {"Fs2002BackslashesTo261Register", Edition::Fs2002, Language::English, Source::Field, 261, Action::ScnAdd,
-     true},
+     nullptr},
     {"Fs2004BackslashesTo1000TrafficRemove", Edition::Fs2004, Language::English, Source::SimulatorValue, 1000,
-     Action::TrfDel, true},
+     Action::TrfDel, nullptr},
     {"Fs2002BackslashesTo100000FacilityRegister", Edition::Fs2002, Language::English, Source::Field, 100000,
-     Action::AfdRegister, true},
+     Action::AfdRegister, nullptr},
 };
 
 std::ostream& operator<<(std::ostream& out, const LongCase& c) { return out << c.name; }
 
-// A folder text of exactly `length` characters that begins with `folder`.
+// A folder text of exactly `length` characters that begins with `folder`:
+// with backslashes after it, or a name of x's that ends the text.
 std::wstring TextOfLength(const std::wstring& folder, std::size_t length, bool backslashes) {
   if (backslashes) return folder + std::wstring(length - folder.size(), L'\\');
   std::wstring text = folder + L"\\";
   return text + std::wstring(length - text.size(), L'x');
-}
-
-// CopyPathTrim as the programs apply it.
-std::wstring Trimmed(std::wstring text) {
-  if (text.size() > 3)
-    while (!text.empty() && text.back() == L'\\') text.pop_back();
-  return text;
 }
 
 class LongFolderText : public HostileTest, public ::testing::WithParamInterface<LongCase> {
@@ -250,8 +245,7 @@ class LongFolderText : public HostileTest, public ::testing::WithParamInterface<
     ASSERT_TRUE(WaitUntil([&] { return !IsVisible(dialog); })) << "the dialog did not close";
     const FacilityAction facility =
         action == Action::AfdRegister ? FacilityAction::Register : FacilityAction::Restore;
-    Expect(FacilityMessageText(facility, FacilityMessage::Question, language),
-           FacilityMessageCaption(FacilityMessage::Question, language), IDYES);
+    Expect(FacilityBox(facility, FacilityMessage::Question), IDYES);
   }
 
   // Starts the action and answers its question (and dialog) with Yes.
@@ -266,26 +260,6 @@ class LongFolderText : public HostileTest, public ::testing::WithParamInterface<
     }
   }
 
-  // The first path the action composes that is too long, or the empty text.
-  std::wstring FirstTooLong(const LongCase& c, const std::wstring& text) const {
-    auto tooLong = [](const std::wstring& path) { return path.size() > 259 ? path : std::wstring(); };
-    if (c.source == Source::AddonValue) {
-      std::wstring base = text;
-      while (!base.empty() && base.back() == L'\\') base.pop_back();
-      return tooLong(base + L"\\" + Wide(RowFolders(edition).front()) + L"\\Scenery\\*.bgl");
-    }
-    const std::wstring folder = Trimmed(text);
-    switch (c.action) {
-      case Action::ScnAdd:
-      case Action::ScnDel: return tooLong(folder + L"\\scenery.cfg");
-      case Action::AfdRegister:
-      case Action::AfdRestore: return tooLong(folder + L"\\Scenedb\\AFDFILES\\scenery\\japanafd.MV_ORG");
-      case Action::TrfAdd:
-      case Action::TrfDel: return tooLong(folder + L"\\Scenery\\World\\scenery\\Traffic_Harvo4.bgl");
-    }
-    return {};
-  }
-
   // What an action whose paths fit says here: no scenery files, no facility
   // file, no traffic file are in the sandbox.
   void ExpectOwnOutcome(Action action) {
@@ -297,8 +271,7 @@ class LongFolderText : public HostileTest, public ::testing::WithParamInterface<
       case Action::AfdRestore: {
         const FacilityAction facility =
             action == Action::AfdRegister ? FacilityAction::Register : FacilityAction::Restore;
-        return Expect(FacilityMessageText(facility, FacilityMessage::NotFound, language),
-                      FacilityMessageCaption(FacilityMessage::NotFound, language), IDOK);
+        return Expect(FacilityBox(facility, FacilityMessage::NotFound), IDOK);
       }
       case Action::TrfDel: return Expect(kTrafficRemoved, IDOK);
       case Action::ScnDel:
@@ -313,7 +286,7 @@ TEST_P(LongFolderText, IsRefusedWithItsPathOrFitsAfterTrimmingAndChangesNothing)
   sandbox.SetTrafficKey();
   WriteBytes(Config(), Library(5));
   const std::wstring base = c.source == Source::AddonValue ? sandbox.AddonFolder() : sandbox.SimulatorFolder();
-  const std::wstring text = TextOfLength(base, c.length, c.trailingBackslashes);
+  const std::wstring text = TextOfLength(base, c.length, c.refusedAfterText == nullptr);
   ASSERT_EQ(text.size(), c.length);
   if (c.source == Source::SimulatorValue) sandbox.SetSimulatorKey(edition, text);
   if (c.source == Source::AddonValue) sandbox.SetAddonKey(text);
@@ -328,10 +301,8 @@ TEST_P(LongFolderText, IsRefusedWithItsPathOrFitsAfterTrimmingAndChangesNothing)
   const Tree addonBefore = TreeOf(sandbox.AddonFolder());
 
   ASSERT_NO_FATAL_FAILURE(Begin(c.action));
-  const std::wstring tooLong = FirstTooLong(c, text);
-  EXPECT_EQ(tooLong.empty(), c.trailingBackslashes);
-  if (!tooLong.empty())
-    ExpectPathTooLong(tooLong);
+  if (c.refusedAfterText)
+    ExpectPathTooLong(text + c.refusedAfterText);
   else
     ExpectOwnOutcome(c.action);
   ExpectIdle();
@@ -389,21 +360,23 @@ struct NameCase {
   const wchar_t* addonOnDisk;      // the same for the add-on folder
   const wchar_t* addonText;
   const char* localPrefix;  // what comes before each row's catalogue folder in the Local written
-  bool readOnly;            // scenery.cfg is read-only: the prompt shows its path
+  // scenery.cfg is read-only, and its prompt shows this path after the
+  // sandbox's simulator folder, "%" and all; nullptr: not read-only.
+  const wchar_t* readOnlyPrompt;
 };
 
 const NameCase kNameCases[] = {
     {"PercentDirectives", Edition::Fs2004, Language::English, L"\\FS%s%n%d", L"\\FS%s%n%d\\", L"\\Add%s%n%x",
-     L"\\Add%s%n%x", "..\\..\\Harvolen4\\Add%s%n%x\\", true},
+     L"\\Add%s%n%x", "..\\..\\Harvolen4\\Add%s%n%x\\", L"\\FS%s%n%d\\scenery.cfg"},
     {"PercentDirectivesJapanese", Edition::Fs2002, Language::Japanese, L"\\%s%s%s%s", L"\\%s%s%s%s", L"\\%n",
-     L"\\%n\\\\", "..\\..\\Harvolen4\\%n\\", true},
+     L"\\%n\\\\", "..\\..\\Harvolen4\\%n\\", L"\\%s%s%s%s\\scenery.cfg"},
     {"SpacesAroundNames", Edition::Fs2002, Language::English, L"\\ FS 9 ", L"\\ FS 9 \\", L"\\Add on ",
-     L"\\Add on ", "..\\..\\Harvolen4\\Add on \\", false},
-    {"TrailingDotsInTheTexts", Edition::Fs2004, Language::English, L"", L".", L"", L".", "..\\Harvolen4\\", false},
+     L"\\Add on ", "..\\..\\Harvolen4\\Add on \\", nullptr},
+    {"TrailingDotsInTheTexts", Edition::Fs2004, Language::English, L"", L".", L"", L".", "..\\Harvolen4\\", nullptr},
     {"DotDotInTheTexts", Edition::Fs2002, Language::English, L"", L"\\sub\\..", L"", L"\\..\\Harvolen4",
-     "..\\Harvolen4\\", false},
+     "..\\Harvolen4\\", nullptr},
     {"DotsInsideNames", Edition::Fs2004, Language::English, L"\\FS..9", L"\\FS..9", L"\\..Add..on", L"\\..Add..on",
-     "..\\..\\Harvolen4\\..Add..on\\", true},
+     "..\\..\\Harvolen4\\..Add..on\\", L"\\FS..9\\scenery.cfg"},
 };
 
 std::ostream& operator<<(std::ostream& out, const NameCase& c) { return out << c.name; }
@@ -420,7 +393,7 @@ TEST_P(OddFolderNames, RegisterAndRemoveWriteTheFolderLiterally) {
   const std::string original = Library(5);
   WriteBytes(Config(simulator), original);
   PutAllRows(addon);
-  if (c.readOnly) SetFileAttributesW(ExtendedPath(Config(simulator)).c_str(), FILE_ATTRIBUTE_READONLY);
+  if (c.readOnlyPrompt) SetFileAttributesW(ExtendedPath(Config(simulator)).c_str(), FILE_ATTRIBUTE_READONLY);
   const std::wstring simulatorText = sandbox.SimulatorFolder() + c.simulatorText;
   sandbox.SetSimulatorKey(edition, simulatorText);
   sandbox.SetAddonKey(sandbox.AddonFolder() + c.addonText);
@@ -430,8 +403,8 @@ TEST_P(OddFolderNames, RegisterAndRemoveWriteTheFolderLiterally) {
   Click(Control(main, IdAction1));
   Expect(kRegisterQuestion, IDYES);
   // The path as composed from the text, "%" and all.
-  if (c.readOnly)
-    Expect(ReadOnlyPrompt(language, Config(Trimmed(simulatorText))), TextIn(language, L"確認", L"Question"), IDYES);
+  if (c.readOnlyPrompt)
+    Expect(kReadOnlyUpdate, IDYES, sandbox.SimulatorFolder() + c.readOnlyPrompt);
   Expect(kRegisterDone, IDOK);
   ExpectIdle();
   const std::string registered = ReadBytes(Config(simulator)).value_or("(missing)");
@@ -465,16 +438,15 @@ TEST_F(TrafficPromptPath, ShowsPercentDirectivesLiterally) {
   SetFileAttributesW(ExtendedPath(target).c_str(), FILE_ATTRIBUTE_READONLY);
   sandbox.SetSimulatorKey(edition, simulator + L"\\");
   ASSERT_NO_FATAL_FAILURE(StartProgram());
-  const std::wstring prompt = L"This is read only file.May I delete it?\n" + target;
   Click(Control(main, IdAction4));
   Expect(kTrafficRemoveQuestion, IDYES);
-  Expect(prompt, L"Question", IDNO);
-  Expect(L"Removal of the traffic file will be discontinued.", L"Warning", IDOK);
+  Expect(kTrafficDeleteReadOnly, IDNO, target);
+  Expect(kTrafficRemoveDeclined, IDOK);
   ExpectIdle();
   EXPECT_EQ(ReadBytes(target), "traffic");
   Click(Control(main, IdAction4));
   Expect(kTrafficRemoveQuestion, IDYES);
-  Expect(prompt, L"Question", IDYES);
+  Expect(kTrafficDeleteReadOnly, IDYES, target);
   Expect(kTrafficRemoved, IDOK);
   ExpectIdle();
   EXPECT_FALSE(IsFile(target));
@@ -822,11 +794,7 @@ TEST_P(FolderOutsideCodePage, IsNamedInAnErrorAndNothingIsTouched) {
   const Tree addonBefore = TreeOf(sandbox.AddonFolder());
 
   Click(Control(main, ActionButtonOf(c.action)));
-  Expect(TextIn(language, L"フォルダのパスにこのシステムでは使えない文字が含まれています。処理を中止します。\n",
-                L"The folder path holds characters that this system cannot use in a path.\nThe process will be "
-                L"stopped.\n") +
-             text,
-         ErrorCaption(language), IDOK);
+  Expect(kFolderOutsideCodePage, IDOK, text);
   ExpectIdle();
   EXPECT_FALSE(FindTopLevel(run->pid(), L"TForm2")) << "the airport dialog must not open";
   EXPECT_TRUE(TreeOf(sandbox.SimulatorFolder()) == simulatorBefore);

@@ -11,6 +11,7 @@
 
 #include "CheckListDriver.h"
 #include "DiskFiles.h"
+#include "Messages.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -81,12 +82,13 @@ class JapaneseSystemTest : public UiTest {
     idle = EnabledStatesOf(main);
   }
 
-  // Waits for the program's next box, checks its caption and its text, and
-  // presses `answer`.
-  void Meet(const std::wstring& caption, const std::wstring& text, int answer) {
+  // Waits for the program's next box, checks its caption and its Japanese
+  // text (the path after it where the message takes one), and presses `answer`.
+  void Meet(const Message& message, int answer, const std::wstring& path = {}) {
+    const std::wstring text = BoxText(message, Language::Japanese, path);
     const auto box = WaitForMessageBox(run->pid());
     ASSERT_TRUE(box) << "no box; expected \"" << Utf8(text) << "\"";
-    EXPECT_TEXT(box->caption, caption);
+    EXPECT_TEXT(box->caption, BoxCaption(message, Language::Japanese));
     EXPECT_TEXT(box->text, text);
     Answer(*box, answer);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->window) || !IsVisible(box->window); }))
@@ -108,12 +110,6 @@ class JapaneseSystemTest : public UiTest {
 
 // ---------------------------------------------------------------------------
 // The scenery library.
-
-const wchar_t kRegisterQuestion[] = L"シーナリーライブラリの登録を行ってもよろしいですか？";
-const wchar_t kRegistered[] = L"シーナリーライブラリの登録が完了しました。";
-const wchar_t kDeleteQuestion[] = L"シーナリーライブラリの削除を行ってもよろしいですか？";
-const wchar_t kDeleted[] = L"シーナリーライブラリの削除が完了しました。";
-const wchar_t kReadOnlyLibrary[] = L"読み取り専用ファイルです。上書きしてもよろしいですか？\n";
 
 // How the registry gives the folders: as an installer stores them, with a
 // trailing backslash, or without.
@@ -140,11 +136,11 @@ class SceneryLibraryTest : public JapaneseSystemTest {
 
   void Register() {
     Click(Control(main, IdAction1));
-    Meet(QuestionCaption(Language::Japanese), kRegisterQuestion, IDYES);
+    Meet(kRegisterQuestion, IDYES);
   }
   void Delete() {
     Click(Control(main, IdAction2));
-    Meet(QuestionCaption(Language::Japanese), kDeleteQuestion, IDYES);
+    Meet(kDeleteQuestion, IDYES);
   }
 
 };
@@ -163,8 +159,8 @@ TEST_P(JapaneseSceneryLibrary, RegistersAndRemovesTheShiftJisLocal) {
 
   ASSERT_NO_FATAL_FAILURE(Register());
   // The read-only prompt names the file in the folder the user knows.
-  ASSERT_NO_FATAL_FAILURE(Meet(QuestionCaption(Language::Japanese), kReadOnlyLibrary + Config(), IDYES));
-  ASSERT_NO_FATAL_FAILURE(Meet(CompletedCaption(Language::Japanese), kRegistered, IDOK));
+  ASSERT_NO_FATAL_FAILURE(Meet(kReadOnlyUpdate, IDYES, Config()));
+  ASSERT_NO_FATAL_FAILURE(Meet(kRegisterDone, IDOK));
   ExpectIdle();
   const std::string registered = original + AppendedArea(3, kRowTitle, RowLocalFor(kAddonName));
   EXPECT_EQ(ConfigBytes(), registered);
@@ -174,7 +170,7 @@ TEST_P(JapaneseSceneryLibrary, RegistersAndRemovesTheShiftJisLocal) {
   }
 
   ASSERT_NO_FATAL_FAILURE(Delete());
-  ASSERT_NO_FATAL_FAILURE(Meet(CompletedCaption(Language::Japanese), kDeleted, IDOK));
+  ASSERT_NO_FATAL_FAILURE(Meet(kDeleteDone, IDOK));
   ExpectIdle();
   EXPECT_EQ(ConfigBytes(), original) << "the area the program added must be found and removed";
 }
@@ -198,12 +194,12 @@ TEST_P(JapaneseFolderNames, SecondBytesLikeLettersAreNotFoldedTogether) {
   ASSERT_NO_FATAL_FAILURE(StartProgram(GetParam()));
 
   ASSERT_NO_FATAL_FAILURE(Register());
-  ASSERT_NO_FATAL_FAILURE(Meet(CompletedCaption(Language::Japanese), kRegistered, IDOK));
+  ASSERT_NO_FATAL_FAILURE(Meet(kRegisterDone, IDOK));
   ExpectIdle();
   EXPECT_EQ(ConfigBytes(), original + AppendedArea(4, kRowTitle, RowLocalFor(L"ア")));
 
   ASSERT_NO_FATAL_FAILURE(Delete());
-  ASSERT_NO_FATAL_FAILURE(Meet(CompletedCaption(Language::Japanese), kDeleted, IDOK));
+  ASSERT_NO_FATAL_FAILURE(Meet(kDeleteDone, IDOK));
   ExpectIdle();
   EXPECT_EQ(ConfigBytes(), original) << "the other product's area must stay";
 }
@@ -239,11 +235,8 @@ TEST_F(JapaneseSimulatorFolder, FacilityDataIsBackedUpAndHandedToTheInstaller) {
   ASSERT_TRUE(ClickItemCheckBox(Control(dialog, IdAirportList), 2));  // RJCC
   Click(Control(dialog, IdAirportOk));
   const auto action = FacilityAction::Register;
-  const auto language = Language::Japanese;
-  ASSERT_NO_FATAL_FAILURE(Meet(FacilityMessageCaption(FacilityMessage::Question, language),
-                               FacilityMessageText(action, FacilityMessage::Question, language), IDYES));
-  ASSERT_NO_FATAL_FAILURE(Meet(FacilityMessageCaption(FacilityMessage::Completion, language),
-                               FacilityMessageText(action, FacilityMessage::Completion, language), IDOK));
+  ASSERT_NO_FATAL_FAILURE(Meet(FacilityBox(action, FacilityMessage::Question), IDYES));
+  ASSERT_NO_FATAL_FAILURE(Meet(FacilityBox(action, FacilityMessage::Completion), IDOK));
   ExpectIdle();
   EXPECT_EQ(ReadBytes(scenery + L"\\japanafd.MV_ORG"), "facility data");
   EXPECT_EQ(ReadBytes(scenery + L"\\japanafd.MV_BAK"), "facility data");
@@ -261,13 +254,9 @@ TEST_F(JapaneseSimulatorFolder, TrafficFileReplacesAReadOnlyTargetNamedInTheQues
   ASSERT_NO_FATAL_FAILURE(StartProgram(Edition::Fs2004, true));
 
   Click(Control(main, IdAction3));
-  const auto language = Language::Japanese;
-  ASSERT_NO_FATAL_FAILURE(
-      Meet(QuestionCaption(language), L"トラフィック・ファイルの追加を行ってもよろしいですか？", IDYES));
-  ASSERT_NO_FATAL_FAILURE(Meet(QuestionCaption(language),
-                               L"読み取り専用ファイルが存在します。上書きしてもよろしいですか？\n" + target, IDYES));
-  ASSERT_NO_FATAL_FAILURE(
-      Meet(CompletedCaption(language), L"トラフィック・ファイルの追加が完了しました。", IDOK));
+  ASSERT_NO_FATAL_FAILURE(Meet(kTrafficAddQuestion, IDYES));
+  ASSERT_NO_FATAL_FAILURE(Meet(kTrafficOverwriteReadOnly, IDYES, target));
+  ASSERT_NO_FATAL_FAILURE(Meet(kTrafficAdded, IDOK));
   ExpectIdle();
   EXPECT_EQ(ReadBytes(target), "new traffic");
 }

@@ -122,7 +122,7 @@ class KillTest : public SceneryActionTest {
 
   // The first box of the process showing the message.
   std::optional<MessageBoxView> WaitForBox(const Message& message, milliseconds timeout = kDefaultTimeout) {
-    const std::wstring text = TextIn(language, message.japanese, message.english);
+    const std::wstring text = BoxText(message, language);
     std::optional<MessageBoxView> found;
     WaitUntil(
         [&] {

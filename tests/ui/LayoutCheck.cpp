@@ -54,4 +54,19 @@ void ExpectLayout(HWND window, const WindowLayout& layout, Language language, in
   }
 }
 
+HWND FocusedControl(HWND window) {
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread)) return nullptr;
+  return thread.hwndFocus;
+}
+
+std::vector<int> TabOrderFromFocus(HWND window, int count) {
+  std::vector<int> order;
+  HWND stop = FocusedControl(window);
+  for (int i = 0; i < count && stop; ++i, stop = GetNextDlgTabItem(window, stop, FALSE))
+    order.push_back(GetDlgCtrlID(stop));
+  return order;
+}
+
 }  // namespace ui

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
 #include "Editions.h"
 #include "ExpectedWindows.h"
 
@@ -14,5 +16,11 @@ namespace ui {
 void ExpectLayout(HWND window, const WindowLayout& layout, Language language, int dpi = 96);
 // A table value at `dpi` dots per inch.
 int Scaled(int value, int dpi);
+
+// The ids of the controls Tab reaches, from the one that has the focus when
+// the window opens, `count` steps (the dialog manager's own walk).
+std::vector<int> TabOrderFromFocus(HWND window, int count);
+// The control of the window's thread that has the keyboard focus.
+HWND FocusedControl(HWND window);
 
 }  // namespace ui

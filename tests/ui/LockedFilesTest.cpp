@@ -9,6 +9,7 @@
 
 #include "DiskFiles.h"
 #include "FacilityFixture.h"
+#include "Messages.h"
 
 namespace ui {
 namespace {
@@ -30,11 +31,14 @@ void ExpectUnchangedOrWholeCopy(const std::wstring& backup, const std::optional<
                                             << now.value_or("(missing)") << "\"";
 }
 
-// Waits for a box of the program, checks its text, presses `answer` and waits until it is gone.
-void MeetBox(const ProgramUnderTest& run, const std::wstring& text, int answer) {
+// Waits for a box of the program, checks its English text (the path after it
+// where the message takes one), presses `answer` and waits until it is gone.
+void MeetBox(const ProgramUnderTest& run, const Message& message, int answer, const std::wstring& path = {}) {
+  const std::wstring text = BoxText(message, Language::English, path);
   const auto box = WaitForMessageBox(run.pid());
   ASSERT_TRUE(box) << "no box; expected \"" << Utf8(text) << "\"";
   EXPECT_TEXT(box->text, text);
+  EXPECT_TEXT(box->caption, BoxCaption(message, Language::English));
   Answer(*box, answer);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->window) || !IsVisible(box->window); }))
       << "the box did not close";
@@ -52,20 +56,6 @@ void ExpectActionEnded(const ProgramUnderTest& run, HWND main) {
 // ---------------------------------------------------------------------------
 // scenery.cfg and the traffic file: a question, then the error.
 
-const wchar_t kRegisterQuestion[] = L"May I register the scenery library?";
-const wchar_t kRegistered[] = L"Registering the scerery library was completed.";
-const wchar_t kDeleteQuestion[] = L"May I delete the scenery from your scenery library?";
-const wchar_t kConfigUnreadable[] = L"\"scenery.cfg\" could not be read.\nThe process will be stopped.";
-const wchar_t kConfigNotWritten[] =
-    L"\"scenery.cfg\" could not be written. The process was stopped.\n"
-    L"\"scenery.cfg\" was not changed.";
-const wchar_t kTrafficAddQuestion[] = L"May I add the traffic file?";
-const wchar_t kTrafficCopyFailed[] =
-    L"An error occured during copying the traffic file.\nRegistration of the traffic file is stopped.";
-const wchar_t kTrafficRemoveQuestion[] = L"May I remove the traffic file?";
-const wchar_t kTrafficDeleteFailed[] =
-    L"The traffic file could not be deleted.\nRemoval of the traffic file is stopped.";
-
 enum class Held { SceneryCfg, TrafficFile };
 
 struct LockedCase {
@@ -74,9 +64,8 @@ struct LockedCase {
   Held held;
   DWORD shareMode;  // what the holder still lets others do with the file
   int button;
-  const wchar_t* question;
-  const wchar_t* error;
-  bool errorNamesFile;    // the held file's path follows the error on a line of its own
+  const Message* question;
+  const Message* error;  // the held file's path follows where the message takes one
   bool registeredFirst;   // registered before the file is held, so that removal has areas to take out
 };
 
@@ -84,29 +73,29 @@ std::ostream& operator<<(std::ostream& out, const LockedCase& c) { return out <<
 
 const LockedCase kLockedCases[] = {
     // Held so that nobody else may even read it: nothing is read, so nothing is backed up.
-    {"RegisterUnshared_FS2002", Edition::Fs2002, Held::SceneryCfg, 0, IdAction1, kRegisterQuestion,
-     kConfigUnreadable, false, false},
-    {"RegisterUnshared_FS2004", Edition::Fs2004, Held::SceneryCfg, 0, IdAction1, kRegisterQuestion,
-     kConfigUnreadable, false, false},
-    {"RemoveUnshared_FS2002", Edition::Fs2002, Held::SceneryCfg, 0, IdAction2, kDeleteQuestion,
-     kConfigUnreadable, false, true},
-    {"RemoveUnshared_FS2004", Edition::Fs2004, Held::SceneryCfg, 0, IdAction2, kDeleteQuestion,
-     kConfigUnreadable, false, true},
+    {"RegisterUnshared_FS2002", Edition::Fs2002, Held::SceneryCfg, 0, IdAction1, &kRegisterQuestion,
+     &kConfigUnreadable, false},
+    {"RegisterUnshared_FS2004", Edition::Fs2004, Held::SceneryCfg, 0, IdAction1, &kRegisterQuestion,
+     &kConfigUnreadable, false},
+    {"RemoveUnshared_FS2002", Edition::Fs2002, Held::SceneryCfg, 0, IdAction2, &kDeleteQuestion,
+     &kConfigUnreadable, true},
+    {"RemoveUnshared_FS2004", Edition::Fs2004, Held::SceneryCfg, 0, IdAction2, &kDeleteQuestion,
+     &kConfigUnreadable, true},
     // A reader that lets others read but neither write nor delete: the backup
     // can be made, the new scenery.cfg cannot take the old one's place.
     {"RegisterReadShared_FS2002", Edition::Fs2002, Held::SceneryCfg, FILE_SHARE_READ, IdAction1,
-     kRegisterQuestion, kConfigNotWritten, false, false},
+     &kRegisterQuestion, &kConfigNotWritten, false},
     {"RegisterReadShared_FS2004", Edition::Fs2004, Held::SceneryCfg, FILE_SHARE_READ, IdAction1,
-     kRegisterQuestion, kConfigNotWritten, false, false},
+     &kRegisterQuestion, &kConfigNotWritten, false},
     {"RemoveReadShared_FS2002", Edition::Fs2002, Held::SceneryCfg, FILE_SHARE_READ, IdAction2,
-     kDeleteQuestion, kConfigNotWritten, false, true},
+     &kDeleteQuestion, &kConfigNotWritten, true},
     {"RemoveReadShared_FS2004", Edition::Fs2004, Held::SceneryCfg, FILE_SHARE_READ, IdAction2,
-     kDeleteQuestion, kConfigNotWritten, false, true},
+     &kDeleteQuestion, &kConfigNotWritten, true},
     // The traffic file in use by the simulator's traffic engine.
-    {"TrafficAddUnshared", Edition::Fs2004, Held::TrafficFile, 0, IdAction3, kTrafficAddQuestion,
-     kTrafficCopyFailed, false, false},
-    {"TrafficRemoveUnshared", Edition::Fs2004, Held::TrafficFile, 0, IdAction4, kTrafficRemoveQuestion,
-     kTrafficDeleteFailed, true, false},
+    {"TrafficAddUnshared", Edition::Fs2004, Held::TrafficFile, 0, IdAction3, &kTrafficAddQuestion,
+     &kTrafficCopyFailed, false},
+    {"TrafficRemoveUnshared", Edition::Fs2004, Held::TrafficFile, 0, IdAction4, &kTrafficRemoveQuestion,
+     &kTrafficDeleteFailed, false},
 };
 
 class LockedFiles : public UiTest, public ::testing::WithParamInterface<LockedCase> {
@@ -154,7 +143,7 @@ TEST_P(LockedFiles, EndInTheErrorBoxAndLeaveTheFilesWhole) {
   if (c.registeredFirst) {
     Click(Control(main, IdAction1));
     ASSERT_NO_FATAL_FAILURE(MeetBox(*run, kRegisterQuestion, IDYES));
-    ASSERT_NO_FATAL_FAILURE(MeetBox(*run, kRegistered, IDOK));
+    ASSERT_NO_FATAL_FAILURE(MeetBox(*run, kRegisterDone, IDOK));
     ExpectActionEnded(*run, main);
     ASSERT_NE(ReadBytes(Config()).value_or("").find("RJGG"), std::string::npos) << "nothing registered to remove";
   }
@@ -166,8 +155,8 @@ TEST_P(LockedFiles, EndInTheErrorBoxAndLeaveTheFilesWhole) {
   held = std::make_unique<HeldOpen>(file, c.shareMode);
   ASSERT_TRUE(held->IsOpen()) << "the test cannot hold the file, error " << GetLastError();
   Click(Control(main, c.button));
-  ASSERT_NO_FATAL_FAILURE(MeetBox(*run, c.question, IDYES));
-  ASSERT_NO_FATAL_FAILURE(MeetBox(*run, c.errorNamesFile ? c.error + (L"\n" + file) : c.error, IDOK));
+  ASSERT_NO_FATAL_FAILURE(MeetBox(*run, *c.question, IDYES));
+  ASSERT_NO_FATAL_FAILURE(MeetBox(*run, *c.error, IDOK, file));
   ExpectActionEnded(*run, main);
   held.reset();
 

@@ -27,6 +27,16 @@ TEST_P(MainWindowLayoutTest, MatchesTheLayoutTable) {
   EXPECT_FALSE(style & WS_MINIMIZEBOX);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
   EXPECT_TRUE(IsEnabled(main));
+
+  // Exit has the focus; Tab goes through the group box's controls in their
+  // order, then to the support button and round. The group box is no stop.
+  const std::vector<int> order{IdButtonEnd, IdEditFolder, IdButtonBrowse, IdAction1, IdAction2,
+                               IdAction3,   IdAction4,    IdButtonSupport, IdButtonEnd};
+  EXPECT_EQ(TabOrderFromFocus(main, 9), order);
+  // The Tab key itself moves the focus the same way.
+  PressKey(FocusedControl(main), VK_TAB);
+  EXPECT_TRUE(WaitUntil([&] { return FocusedControl(main) == Control(main, IdEditFolder); }))
+      << "Tab did not move the focus to the folder field";
 }
 
 INSTANTIATE_TEST_SUITE_P(EditionLanguage, MainWindowLayoutTest, UI_ALL_EDITIONS_AND_LANGUAGES,

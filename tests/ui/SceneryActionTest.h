@@ -1,12 +1,12 @@
 #pragma once
 // What the scenery library tests share: the add-on's scenery rows, the
-// messages (SceneryMessages.h), and a fixture that runs a program on a
+// messages (Messages.h), and a fixture that runs a program on a
 // sandboxed simulator folder and answers its boxes.
 #include <string>
 #include <vector>
 
 #include "DiskFiles.h"
-#include "SceneryMessages.h"
+#include "Messages.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -58,12 +58,13 @@ class SceneryActionTest : public UiTest {
     main = StartToMainWindow(run, edition);
     ASSERT_TRUE(main);
   }
-  // Waits for a box, checks its text and caption, presses the button and waits until it is gone.
-  void Expect(const Message& message, int button) {
+  // Waits for a box, checks its text (the path after it where the message
+  // takes one) and caption, presses the button and waits until it is gone.
+  void Expect(const Message& message, int button, const std::wstring& path = {}) {
     const auto box = WaitForMessageBox(run->pid());
     ASSERT_TRUE(box) << "no box with \"" << Utf8(message.english) << "\"";
-    EXPECT_TEXT(box->text, TextIn(language, message.japanese, message.english));
-    EXPECT_TEXT(box->caption, TextIn(language, message.japaneseCaption, message.englishCaption));
+    EXPECT_TEXT(box->text, BoxText(message, language, path));
+    EXPECT_TEXT(box->caption, BoxCaption(message, language));
     EXPECT_FALSE(IsEnabled(Control(main, IdAction1))) << "the window must be busy while a box is open";
     Answer(*box, button);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->window) || !IsVisible(box->window); }));

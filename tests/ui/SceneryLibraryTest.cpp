@@ -146,9 +146,7 @@ TEST_P(SceneryLibrary, ReadOnlyLibraryAnsweredNoIsLeftAlone) {
   PutAllRows();
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   Register();
-  const std::wstring path = Config();
-  const std::wstring question = L"読み取り専用ファイルです。上書きしてもよろしいですか？\n" + path;
-  Expect({question.c_str(), L"", L"確認", L""}, IDNO);
+  Expect(kReadOnlyUpdate, IDNO, Config());
   ExpectIdle();
   EXPECT_EQ(ConfigBytes(), RealisticLibrary(5));
   EXPECT_TRUE(AttributesOf(Config()) & FILE_ATTRIBUTE_READONLY);
@@ -164,8 +162,7 @@ TEST_P(SceneryLibrary, ReadOnlyLibraryAnsweredYesIsUpdated) {
   PutAllRows();
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   Register();
-  const std::wstring question = L"This is read only file.May I update?\n" + Config();
-  Expect({L"", question.c_str(), L"", L"Question"}, IDYES);
+  Expect(kReadOnlyUpdate, IDYES, Config());
   Expect(kRegisterDone, IDOK);
   ExpectIdle();
   EXPECT_EQ(ConfigBytes(), RegisteredLibrary());
@@ -220,11 +217,13 @@ TEST_P(SceneryLibrary, LayerThatIsNoNumberIsReportedNotCompleted) {
   PutAllRows();
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   Register();
-  Expect({L"",
-          L"The \"Layer\" of the area [Area.006] in \"scenery.cfg\" is not a number. The process was stopped.\n"
-          L"\"scenery.cfg\" was not changed.",
-          L"", L"Error"},
-         IDOK);
+  const Message layerNotNumber{
+      L"scenery.cfg のエリア [Area.006] の Layer が数値ではありません。処理を中止します。\n"
+      L"scenery.cfg は変更されていません。",
+      L"The \"Layer\" of the area [Area.006] in \"scenery.cfg\" is not a number. The process was stopped.\n"
+      L"\"scenery.cfg\" was not changed.",
+      L"エラー", L"Error"};
+  Expect(layerNotNumber, IDOK);
   ExpectIdle();
   EXPECT_EQ(ConfigBytes(), cfg);
   EXPECT_EQ(ReadBytes(Backup()), cfg);
@@ -238,9 +237,7 @@ TEST_P(SceneryLibrary, FolderTooLongForItsPathsIsRefused) {
   HWND field = Control(main, IdEditFolder);
   SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>((L"C:\\" + std::wstring(250, L'x')).c_str()));
   Register();
-  const std::wstring text = L"The path is too long (259 characters at most).\nThe process will be stopped.\nC:\\" +
-                            std::wstring(250, L'x') + L"\\scenery.cfg";
-  Expect({L"", text.c_str(), L"", L"Error"}, IDOK);
+  Expect(kPathTooLong, IDOK, L"C:\\" + std::wstring(250, L'x') + L"\\scenery.cfg");
   ExpectIdle();
 }
 
@@ -257,7 +254,7 @@ TEST_P(SceneryLibrary, CloseBoxWhileTheQuestionIsOpenIsRefused) {
     return box && box->window != question->window;
   }));
   const auto warning = FindMessageBox(run->pid());
-  EXPECT_TEXT(warning->text, L"You can't finish the program because under processing.");
+  EXPECT_TEXT(warning->text, BoxText(kBusyNoExit, language));
   Answer(*warning, IDOK);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(warning->window) || !IsVisible(warning->window); }));
   EXPECT_TRUE(IsVisible(main));

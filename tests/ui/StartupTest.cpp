@@ -2,6 +2,7 @@
 // the last-resort error report.
 #include <optional>
 
+#include "Messages.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -59,11 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An error box as the programs show them: no owner, the given caption and
 // text, and OK as its only button.
-void ExpectErrorBox(const std::optional<MessageBoxView>& box, const std::wstring& caption,
-                    const std::wstring& text) {
+void ExpectErrorBox(const std::optional<MessageBoxView>& box, const Message& message, Language language) {
   ASSERT_TRUE(box) << "no message box appeared";
-  EXPECT_TEXT(box->caption, caption);
-  EXPECT_TEXT(box->text, text);
+  EXPECT_TEXT(box->caption, BoxCaption(message, language));
+  EXPECT_TEXT(box->text, BoxText(message, language));
   EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
   EXPECT_EQ(box->owner, nullptr) << "message boxes have no owner window";
 }
@@ -80,7 +80,7 @@ TEST_P(AddonMissing, ReportsItAndEndsAfterOk) {
 
   ProgramUnderTest& run = Start(edition);
   const auto box = WaitForMessageBox(run.pid());
-  ExpectErrorBox(box, ErrorCaption(language), AddonMissingMessage(language));
+  ExpectErrorBox(box, kAddonMissing, language);
   ASSERT_TRUE(box);
   EXPECT_FALSE(run.MainWindow()) << "the main window must not be usable while the error is up";
 
@@ -108,7 +108,7 @@ TEST_P(SingleInstance, SecondCopyOfTheSameEditionIsRefusedAndTheFirstGoesOn) {
 
   ProgramUnderTest& second = Start(edition);
   const auto box = WaitForMessageBox(second.pid());
-  ExpectErrorBox(box, ErrorCaption(language), SecondInstanceMessage(language));
+  ExpectErrorBox(box, kSecondInstance, language);
   ASSERT_TRUE(box);
   Answer(*box, IDOK);
   EXPECT_EQ(second.WaitForExit(), std::optional<DWORD>(0));
@@ -131,7 +131,7 @@ TEST_P(SingleInstance, SecondCopyWithoutAddonReportsBothAndEnds) {
   // comes before the refusal.
   ProgramUnderTest& second = Start(edition);
   const auto addonBox = WaitForMessageBox(second.pid());
-  ExpectErrorBox(addonBox, ErrorCaption(language), AddonMissingMessage(language));
+  ExpectErrorBox(addonBox, kAddonMissing, language);
   ASSERT_TRUE(addonBox);
   Answer(*addonBox, IDOK);
 
@@ -140,7 +140,7 @@ TEST_P(SingleInstance, SecondCopyWithoutAddonReportsBothAndEnds) {
     refusal = FindMessageBox(second.pid());
     return refusal && refusal->window != addonBox->window && !refusal->text.empty();
   })) << "the refusal did not follow the add-on error";
-  ExpectErrorBox(refusal, ErrorCaption(language), SecondInstanceMessage(language));
+  ExpectErrorBox(refusal, kSecondInstance, language);
   Answer(*refusal, IDOK);
   EXPECT_EQ(second.WaitForExit(), std::optional<DWORD>(0));
   EXPECT_TRUE(first->IsRunning());

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "LayoutCheck.h"
+#include "Messages.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -49,6 +50,10 @@ TEST_P(SupportWindowLayoutTest, MatchesTheLayoutTableAndShowsTheAddonFolder) {
   const LONG style = GetWindowLongW(support, GWL_STYLE);
   EXPECT_FALSE(style & WS_THICKFRAME) << "the window must not be resizable";
   EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+
+  // OK is the only stop: the field is disabled, the frame and the panel take
+  // no focus.
+  EXPECT_EQ(TabOrderFromFocus(support, 2), (std::vector<int>{IdSupportOk, IdSupportOk}));
 
   Click(Control(support, IdSupportOk));
   EXPECT_TRUE(WaitHidden(support));
@@ -157,8 +162,8 @@ TEST_P(SupportWindowBusyClose, IsRefusedWithTheBusyWarning) {
   PostClose(main);
   const auto warning = WaitForMessageBox(run->pid());
   ASSERT_TRUE(warning) << "no busy warning";
-  EXPECT_TEXT(warning->caption, WarningCaption(language));
-  EXPECT_TEXT(warning->text, BusyNoExitMessage(language));
+  EXPECT_TEXT(warning->caption, BoxCaption(kBusyNoExit, language));
+  EXPECT_TEXT(warning->text, BoxText(kBusyNoExit, language));
   EXPECT_EQ(warning->buttons, std::vector<int>{IDOK});
   Answer(*warning, IDOK);
   EXPECT_TRUE(WaitUntil([&] { return !FindMessageBox(run->pid()); }));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DiskFiles.h"
+#include "Messages.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -17,77 +18,6 @@ enum class Operation { Add, Remove };
 const char* Name(Operation operation) { return operation == Operation::Add ? "Add" : "Remove"; }
 
 int ButtonOf(Operation operation) { return operation == Operation::Add ? IdAction3 : IdAction4; }
-
-// ---------------------------------------------------------------------------
-// The messages as the user must read them.
-
-enum class Kind { Question, Warning, Error, Completed };
-
-struct Message {
-  const char* name;
-  Kind kind;
-  const wchar_t* japanese;
-  const wchar_t* english;
-  bool withPath;  // a line break and the target path follow the text
-};
-
-const Message kAddQuestion{"AddQuestion", Kind::Question, L"トラフィック・ファイルの追加を行ってもよろしいですか？",
-                           L"May I add the traffic file?", false};
-const Message kNoTrafficProduct{
-    "NoTrafficProduct", Kind::Warning,
-    L"『ジャストフライト トラフィック』 がインストールされていません。処理を中止します。",
-    L"\"JustFlight Traffic\" haven't installed.\nProcessing will be discontinued.", false};
-const Message kOverwriteReadOnly{"OverwriteReadOnly", Kind::Question,
-                                 L"読み取り専用ファイルが存在します。上書きしてもよろしいですか？",
-                                 L"This is read only file.May I update?", true};
-const Message kAddDeclined{"AddDeclined", Kind::Warning, L"トラフィック・ファイルの追加を中止します。",
-                           L"Addtion of the traffic file will be discontinued.", false};
-const Message kCopyFailed{
-    "CopyFailed", Kind::Error, L"トラフィック・ファイルのコピー中にエラーが発生しました。処理を中止します。",
-    L"An error occured during copying the traffic file.\nRegistration of the traffic file is "
-    L"stopped.",
-    false};
-const Message kAdded{"Added", Kind::Completed, L"トラフィック・ファイルの追加が完了しました。",
-                     L"Addition of the traffic file was completed.", false};
-
-const Message kRemoveQuestion{"RemoveQuestion", Kind::Question,
-                              L"トラフィック・ファイルの削除を行ってもよろしいですか？",
-                              L"May I remove the traffic file?", false};
-const Message kDeleteReadOnly{"DeleteReadOnly", Kind::Question,
-                              L"読み取り専用ファイルが存在します。削除してもよろしいですか？",
-                              L"This is read only file.May I delete it?", true};
-const Message kRemoveDeclined{"RemoveDeclined", Kind::Warning, L"トラフィック・ファイルの削除を中止します。",
-                              L"Removal of the traffic file will be discontinued.", false};
-const Message kRemoved{"Removed", Kind::Completed, L"トラフィック・ファイルの削除が完了しました。",
-                       L"Removal of the traffic file was completed.", false};
-const Message kDeleteFailed{
-    "DeleteFailed", Kind::Error,
-    L"トラフィック・ファイルを削除できませんでした。処理を中止します。",
-    L"The traffic file could not be deleted.\nRemoval of the traffic file is stopped.", true};
-
-const Message kPathTooLong{
-    "PathTooLong", Kind::Error, L"パスが長すぎます（259文字まで）。処理を中止します。",
-    L"The path is too long (259 characters at most).\nThe process will be stopped.", true};
-
-std::wstring ExpectedText(const Message& message, Language language, const std::wstring& target) {
-  std::wstring text = TextIn(language, message.japanese, message.english);
-  if (message.withPath) text += L"\n" + target;
-  return text;
-}
-
-std::wstring ExpectedCaption(Kind kind, Language language) {
-  switch (kind) {
-    case Kind::Question: return QuestionCaption(language);
-    case Kind::Warning: return WarningCaption(language);
-    case Kind::Error: return ErrorCaption(language);
-    case Kind::Completed: return CompletedCaption(language);
-  }
-  return {};
-}
-
-std::vector<int> ExpectedButtons(Kind kind) {
-  return kind == Kind::Question ? std::vector<int>{IDYES, IDNO} : std::vector<int>{IDOK};
-}
 
 // One box on the way, and the button the user presses in it.
 struct Step {
@@ -139,13 +69,13 @@ class TrafficFileTest : public UiTest {
     Click(Control(main, ButtonOf(operation)));
     const EnabledStates busy{false, false, false, false, {false, false, false, false}};
     for (const Step& step : steps) {
-      SCOPED_TRACE(std::string("box ") + step.message->name);
+      const std::wstring text = BoxText(*step.message, language, target);
+      SCOPED_TRACE("box \"" + Utf8(text) + "\"");
       const auto box = WaitForMessageBox(run->pid());
-      ASSERT_TRUE(box) << "no box; expected \"" << Utf8(ExpectedText(*step.message, language, target))
-                       << "\"";
-      EXPECT_TEXT(box->text, ExpectedText(*step.message, language, target));
-      EXPECT_TEXT(box->caption, ExpectedCaption(step.message->kind, language));
-      EXPECT_EQ(box->buttons, ExpectedButtons(step.message->kind));
+      ASSERT_TRUE(box) << "no box";
+      EXPECT_TEXT(box->text, text);
+      EXPECT_TEXT(box->caption, BoxCaption(*step.message, language));
+      EXPECT_EQ(box->buttons, BoxButtons(*step.message));
       EXPECT_EQ(box->owner, nullptr) << "message boxes have no owner window";
       EXPECT_EQ(EnabledStatesOf(main), busy) << "the window must be busy while a box is open";
       Answer(*box, step.answer);
@@ -200,52 +130,52 @@ std::ostream& operator<<(std::ostream& out, const TrafficCase& c) { return out <
 const TrafficCase kTrafficCases[] = {
     // Adding.
     {"AddDeclined", Operation::Add, true, true, true, Target::Writable, Lock::None,
-     {{&kAddQuestion, IDNO}}, After::AsBefore},
+     {{&kTrafficAddQuestion, IDNO}}, After::AsBefore},
     // The product is asked for after the question, never before.
     {"AddWithoutTrafficProduct", Operation::Add, false, true, true, Target::Writable, Lock::None,
-     {{&kAddQuestion, IDYES}, {&kNoTrafficProduct, IDOK}}, After::AsBefore},
+     {{&kTrafficAddQuestion, IDYES}, {&kNoTrafficProduct, IDOK}}, After::AsBefore},
     {"AddIntoEmptyFolder", Operation::Add, true, true, true, Target::Absent, Lock::None,
-     {{&kAddQuestion, IDYES}, {&kAdded, IDOK}}, After::Copied},
+     {{&kTrafficAddQuestion, IDYES}, {&kTrafficAdded, IDOK}}, After::Copied},
     {"AddOverWritableTarget", Operation::Add, true, true, true, Target::Writable, Lock::None,
-     {{&kAddQuestion, IDYES}, {&kAdded, IDOK}}, After::Copied},
+     {{&kTrafficAddQuestion, IDYES}, {&kTrafficAdded, IDOK}}, After::Copied},
     // A copy over a file keeps that file's attributes: archive alone shows
     // they were replaced before the copy.
     {"AddOverReadOnlyYes", Operation::Add, true, true, true, Target::HiddenReadOnly, Lock::None,
-     {{&kAddQuestion, IDYES}, {&kOverwriteReadOnly, IDYES}, {&kAdded, IDOK}}, After::Copied},
+     {{&kTrafficAddQuestion, IDYES}, {&kTrafficOverwriteReadOnly, IDYES}, {&kTrafficAdded, IDOK}}, After::Copied},
     {"AddOverReadOnlyNo", Operation::Add, true, true, true, Target::HiddenReadOnly, Lock::None,
-     {{&kAddQuestion, IDYES}, {&kOverwriteReadOnly, IDNO}, {&kAddDeclined, IDOK}}, After::AsBefore},
+     {{&kTrafficAddQuestion, IDYES}, {&kTrafficOverwriteReadOnly, IDNO}, {&kTrafficAddDeclined, IDOK}}, After::AsBefore},
     // The attributes are replaced on Yes even when the copy then fails.
     {"AddOverReadOnlyYesWithoutSource", Operation::Add, true, false, true, Target::HiddenReadOnly,
-     Lock::None, {{&kAddQuestion, IDYES}, {&kOverwriteReadOnly, IDYES}, {&kCopyFailed, IDOK}},
+     Lock::None, {{&kTrafficAddQuestion, IDYES}, {&kTrafficOverwriteReadOnly, IDYES}, {&kTrafficCopyFailed, IDOK}},
      After::OldBytesArchiveOnly},
     {"AddWithoutSource", Operation::Add, true, false, true, Target::Absent, Lock::None,
-     {{&kAddQuestion, IDYES}, {&kCopyFailed, IDOK}}, After::AsBefore},
+     {{&kTrafficAddQuestion, IDYES}, {&kTrafficCopyFailed, IDOK}}, After::AsBefore},
     {"AddWithoutWorldSceneryFolder", Operation::Add, true, true, false, Target::Absent, Lock::None,
-     {{&kAddQuestion, IDYES}, {&kCopyFailed, IDOK}}, After::AsBefore},
+     {{&kTrafficAddQuestion, IDYES}, {&kTrafficCopyFailed, IDOK}}, After::AsBefore},
     {"AddOntoFolder", Operation::Add, true, true, true, Target::Folder, Lock::None,
-     {{&kAddQuestion, IDYES}, {&kCopyFailed, IDOK}}, After::AsBefore},
+     {{&kTrafficAddQuestion, IDYES}, {&kTrafficCopyFailed, IDOK}}, After::AsBefore},
     {"AddOverTargetInUse", Operation::Add, true, true, true, Target::Writable, Lock::AgainstWriting,
-     {{&kAddQuestion, IDYES}, {&kCopyFailed, IDOK}}, After::AsBefore},
+     {{&kTrafficAddQuestion, IDYES}, {&kTrafficCopyFailed, IDOK}}, After::AsBefore},
 
     // Removing; the traffic product plays no part.
     {"RemoveDeclined", Operation::Remove, false, true, true, Target::Writable, Lock::None,
-     {{&kRemoveQuestion, IDNO}}, After::AsBefore},
+     {{&kTrafficRemoveQuestion, IDNO}}, After::AsBefore},
     {"RemoveWritable", Operation::Remove, false, true, true, Target::Writable, Lock::None,
-     {{&kRemoveQuestion, IDYES}, {&kRemoved, IDOK}}, After::Deleted},
+     {{&kTrafficRemoveQuestion, IDYES}, {&kTrafficRemoved, IDOK}}, After::Deleted},
     {"RemoveReadOnlyYes", Operation::Remove, false, true, true, Target::HiddenReadOnly, Lock::None,
-     {{&kRemoveQuestion, IDYES}, {&kDeleteReadOnly, IDYES}, {&kRemoved, IDOK}}, After::Deleted},
+     {{&kTrafficRemoveQuestion, IDYES}, {&kTrafficDeleteReadOnly, IDYES}, {&kTrafficRemoved, IDOK}}, After::Deleted},
     {"RemoveReadOnlyNo", Operation::Remove, false, true, true, Target::HiddenReadOnly, Lock::None,
-     {{&kRemoveQuestion, IDYES}, {&kDeleteReadOnly, IDNO}, {&kRemoveDeclined, IDOK}},
+     {{&kTrafficRemoveQuestion, IDYES}, {&kTrafficDeleteReadOnly, IDNO}, {&kTrafficRemoveDeclined, IDOK}},
      After::AsBefore},
     {"RemoveWithNoFile", Operation::Remove, false, true, true, Target::Absent, Lock::None,
-     {{&kRemoveQuestion, IDYES}, {&kRemoved, IDOK}}, After::AsBefore},
+     {{&kTrafficRemoveQuestion, IDYES}, {&kTrafficRemoved, IDOK}}, After::AsBefore},
     {"RemoveFolder", Operation::Remove, false, true, true, Target::Folder, Lock::None,
-     {{&kRemoveQuestion, IDYES}, {&kRemoved, IDOK}}, After::AsBefore},
+     {{&kTrafficRemoveQuestion, IDYES}, {&kTrafficRemoved, IDOK}}, After::AsBefore},
     {"RemoveFileInUse", Operation::Remove, false, true, true, Target::Writable,
-     Lock::AgainstDeleting, {{&kRemoveQuestion, IDYES}, {&kDeleteFailed, IDOK}}, After::AsBefore},
+     Lock::AgainstDeleting, {{&kTrafficRemoveQuestion, IDYES}, {&kTrafficDeleteFailed, IDOK}}, After::AsBefore},
     {"RemoveReadOnlyFileInUseYes", Operation::Remove, false, true, true, Target::HiddenReadOnly,
      Lock::AgainstDeleting,
-     {{&kRemoveQuestion, IDYES}, {&kDeleteReadOnly, IDYES}, {&kDeleteFailed, IDOK}},
+     {{&kTrafficRemoveQuestion, IDYES}, {&kTrafficDeleteReadOnly, IDYES}, {&kTrafficDeleteFailed, IDOK}},
      After::OldBytesArchiveOnly},
 };
 
@@ -345,12 +275,12 @@ TEST_P(TrafficFileBusyClose, IsRefusedWithTheBusyWarningWhileTheQuestionIsOpen) 
   sandbox.InstallBoth(Edition::Fs2004, language);
   sandbox.SetTrafficKey();
   ASSERT_NO_FATAL_FAILURE(StartProgram());
-  const Message& question = operation == Operation::Add ? kAddQuestion : kRemoveQuestion;
+  const Message& question = operation == Operation::Add ? kTrafficAddQuestion : kTrafficRemoveQuestion;
 
   Click(Control(main, ButtonOf(operation)));
   const auto asked = WaitForMessageBox(run->pid());
   ASSERT_TRUE(asked);
-  EXPECT_TEXT(asked->text, ExpectedText(question, language, L""));
+  EXPECT_TEXT(asked->text, BoxText(question, language));
 
   PostClose(main);
   std::optional<MessageBoxView> warning;
@@ -359,8 +289,8 @@ TEST_P(TrafficFileBusyClose, IsRefusedWithTheBusyWarningWhileTheQuestionIsOpen) 
       if (box.window != asked->window && !box.text.empty()) warning = box;
     return warning.has_value();
   })) << "no busy warning";
-  EXPECT_TEXT(warning->caption, WarningCaption(language));
-  EXPECT_TEXT(warning->text, BusyNoExitMessage(language));
+  EXPECT_TEXT(warning->caption, BoxCaption(kBusyNoExit, language));
+  EXPECT_TEXT(warning->text, BoxText(kBusyNoExit, language));
   Answer(*warning, IDOK);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(warning->window) || !IsVisible(warning->window); }));
 
@@ -432,11 +362,11 @@ TEST_P(TrafficFolderLength, TooLongIsRefusedBeforeAnythingIsTouched) {
   ASSERT_TRUE(WaitUntil([&] { return TextOf(field) == typed && EnabledActionCount(main) == 4; }));
   idle = EnabledStatesOf(main);
 
-  std::vector<Step> steps{{c.operation == Operation::Add ? &kAddQuestion : &kRemoveQuestion, IDYES}};
+  std::vector<Step> steps{{c.operation == Operation::Add ? &kTrafficAddQuestion : &kTrafficRemoveQuestion, IDYES}};
   if (c.refused)
     steps.push_back({&kPathTooLong, IDOK});
   else
-    steps.push_back({c.operation == Operation::Add ? &kAdded : &kRemoved, IDOK});
+    steps.push_back({c.operation == Operation::Add ? &kTrafficAdded : &kTrafficRemoved, IDOK});
   Walk(c.operation, steps, language, target);
 
   if (c.refused)

@@ -1,5 +1,5 @@
-// The scenery operations on real files, with one Windows file call failing in
-// turn, for every call the operation makes and the ways a machine fails: a
+// The actions on real files, with one Windows file call failing in turn, for
+// every call the action makes and the ways a machine fails: a
 // full disk (also half-way through a write, or a write that reports success
 // with nothing written), a denied access, another program's lock. After each
 // run the user's files must be whole and the user told whether it worked.
@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "../../fs2004/SceneryCatalog.h"
-#include "../core/MemoryFiles.h"
+#include "ActionOutcome.h"
+#include "FacilityAction.h"
+#include "MemoryFiles.h"
 #include "Scenery.h"
 #include "ScratchFolder.h"
+#include "TrafficFile.h"
 #include "WinFiles.h"
+#include "fs2002/FacilityTables.h"
+#include "fs2004/SceneryCatalog.h"
 
 namespace {
 
@@ -181,7 +185,7 @@ class WinFaultTest : public ::testing::TestWithParam<Scenario> {
   Outcome Run(const std::string& config, int failAt, const Fault& fault, bool removal) {
     Arrange(config);
     for (auto& entry : fs2004::AData) entry = A_DATA{};
-    plan = Plan{failAt, fault};
+    plan = Plan{failAt, fault, 0, {}};
     TWinFiles files(FailingCalls());
     ScriptedMessages messages;  // Yes to the read-only prompt and to keeping an area
     TSceneryMachine machine{files, messages, nullptr, [] { return false; }};
@@ -246,6 +250,165 @@ TEST_P(WinFaultTest, EveryFailedCallLeavesTheOldOrTheNewFileAndNoTemporaryOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, WinFaultTest, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The traffic file and the facility data on real files, under the same faults.
+
+namespace {
+
+struct ActionScenario {
+  const char* name;
+  // Puts the user's files in place below the scratch folder: the simulator
+  // folder "Sim" and the program's folder "Program", which is the current one.
+  void (*arrange)(const std::string& root);
+  bool (*run)(IFiles& files, IMessages& messages, const std::string& simulator);
+  std::vector<std::string> watched;    // files below the scratch folder
+  std::vector<std::string> folders;    // whose names must not gain a stray file
+  std::vector<std::string> essential;  // what a completion promises to have changed
+};
+
+void MakeFolders(const std::string& root, const std::string& below) {
+  for (std::size_t cut = 0; cut != std::string::npos;) {
+    cut = below.find('\\', cut + 1);
+    CreateDirectoryA((root + "\\" + below.substr(0, cut)).c_str(), nullptr);
+  }
+}
+
+const char kTrafficFolder[] = "Sim\\Scenery\\World\\scenery";
+const char kTrafficTarget[] = "Sim\\Scenery\\World\\scenery\\Traffic_Harvo4.bgl";
+const char kAfdFolder[] = "Sim\\Scenedb\\AFDFILES\\scenery";
+const char kAfd[] = "Sim\\Scenedb\\AFDFILES\\scenery\\japanafd.bgl";
+const char kOrg[] = "Sim\\Scenedb\\AFDFILES\\scenery\\japanafd.MV_ORG";
+const char kBak[] = "Sim\\Scenedb\\AFDFILES\\scenery\\japanafd.MV_BAK";
+
+void TrafficSource(const std::string& root) {
+  MakeFolders(root, "Program\\Traffic");
+  MakeFolders(root, kTrafficFolder);
+  WriteWhole(root + "\\Program\\" + kTrafficSource, "traffic");
+}
+
+bool AddTraffic(IFiles& files, IMessages& messages, const std::string& simulator) {
+  TTrafficMachine machine{files, messages, [] { return true; }};
+  return AddTrafficFile(machine, simulator);
+}
+
+bool RemoveTraffic(IFiles& files, IMessages& messages, const std::string& simulator) {
+  TTrafficMachine machine{files, messages, [] { return true; }};
+  return RemoveTrafficFile(machine, simulator);
+}
+
+void FacilityFile(const std::string& root) {
+  MakeFolders(root, kAfdFolder);
+  WriteWhole(root + "\\" + kAfd, "facilities");
+}
+
+bool Facility(const FacilityOperation& operation, IFiles& files, IMessages& messages, const std::string& simulator) {
+  TFacilityMachine machine{files, messages, [](const std::string&) { return true; }};
+  AFD_DATA data{};
+  PrepareAirportChoice(operation, false, data);
+  data.Selected[7] = 1;
+  return RunFacilityAction(operation, machine, simulator, data);
+}
+
+const ActionScenario kActions[] = {
+    {"TrafficAdd", TrafficSource, AddTraffic, {kTrafficTarget}, {kTrafficFolder}, {kTrafficTarget}},
+    {"TrafficAddOverAReadOnlyFile",
+     [](const std::string& root) {
+       TrafficSource(root);
+       WriteWhole(root + "\\" + kTrafficTarget, "older traffic");
+       SetFileAttributesA((root + "\\" + kTrafficTarget).c_str(), FILE_ATTRIBUTE_READONLY);
+     },
+     AddTraffic, {kTrafficTarget}, {kTrafficFolder}, {kTrafficTarget}},
+    {"TrafficRemoveOfAReadOnlyFile",
+     [](const std::string& root) {
+       MakeFolders(root, kTrafficFolder);
+       WriteWhole(root + "\\" + kTrafficTarget, "traffic");
+       SetFileAttributesA((root + "\\" + kTrafficTarget).c_str(), FILE_ATTRIBUTE_READONLY);
+     },
+     RemoveTraffic, {kTrafficTarget}, {kTrafficFolder}, {kTrafficTarget}},
+    {"FacilityRegisterFirstRun", FacilityFile,
+     [](IFiles& f, IMessages& m, const std::string& s) { return Facility(kFacilityRegister, f, m, s); },
+     {kAfd, kOrg, kBak}, {kAfdFolder}, {kOrg}},
+    {"FacilityRestoreLaterRun",
+     [](const std::string& root) {
+       FacilityFile(root);
+       WriteWhole(root + "\\" + kOrg, "as shipped");
+       WriteWhole(root + "\\" + kBak, "as before the last run");
+     },
+     [](IFiles& f, IMessages& m, const std::string& s) { return Facility(kFacilityRestore, f, m, s); },
+     {kAfd, kOrg, kBak}, {kAfdFolder}, {}},
+};
+
+class WinActionFaultTest : public ::testing::TestWithParam<ActionScenario> {
+ protected:
+  void SetUp() override {
+    GetCurrentDirectoryA(MAX_PATH, previousFolder);
+  }
+  void TearDown() override { SetCurrentDirectoryA(previousFolder); }
+
+  // The scratch folder made afresh, the files arranged (their state kept in
+  // `before`), the action run with call `failAt` failing (0: none).
+  ActionRun Run(int failAt, const Fault& fault) {
+    SetCurrentDirectoryA(previousFolder);
+    RemoveTree(root());
+    CreateDirectoryA(root().c_str(), nullptr);
+    GetParam().arrange(root());
+    SetCurrentDirectoryA((root() + "\\Program").c_str());
+    before = {};
+    Look(before);
+    plan = Plan{failAt, fault, 0, {}};
+    TWinFiles files(FailingCalls());
+    ScriptedMessages messages;  // Yes to every question
+    ActionRun run;
+    run.completed = GetParam().run(files, messages, root() + "\\Sim");
+    calls = plan.counted;
+    plan.failAt = 0;
+    run.Heard(messages);
+    Look(run.files);
+    return run;
+  }
+
+  // Each watched file, and in each folder the names of any other file: a
+  // temporary one left behind.
+  void Look(std::map<std::string, std::string>& states) const {
+    for (const auto& path : GetParam().watched) {
+      std::string bytes;
+      states[path] = TWinFiles().Read(root() + "\\" + path, bytes) == IFiles::ReadResult::Ok ? bytes : "(absent)";
+    }
+    for (const auto& folder : GetParam().folders) {
+      std::string others;
+      for (const auto& name : NamesIn(root() + "\\" + folder))
+        if (!states.count(folder + "\\" + name)) others += name + " ";
+      states["other files in " + folder] = others;
+    }
+  }
+  std::string root() const { return scratch.path() + "\\run"; }
+
+  ScratchFolder scratch{"tessmo-action-faults"};
+  char previousFolder[MAX_PATH] = {};
+  int calls = 0;
+  std::map<std::string, std::string> before;
+};
+
+TEST_P(WinActionFaultTest, EveryFailedCallLeavesEachFileAsItWasOrAsIntended) {
+  const ActionRun clean = Run(0, kFaults[0]);
+  const int total = calls;
+  ExpectCleanRun(clean, before, GetParam().essential);
+  ASSERT_GE(total, 3);
+
+  for (const Fault& fault : kFaults) {
+    for (int n = 1; n <= total; ++n) {
+      const ActionRun run = Run(n, fault);
+      SCOPED_TRACE(std::string(fault.name) + " at call " + std::to_string(n) + " (" + plan.failedCall + ")");
+      ExpectAsItWasOrAsIntended(run, before, clean, GetParam().essential);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, WinActionFaultTest, ::testing::ValuesIn(kActions),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "SceneryMachine.h"
+#include "Machine.h"
 #include "ScratchFolder.h"
 
 namespace {

@@ -62,7 +62,7 @@ HWND TApplication::Handle() {
   windowClass.lpszClassName = L"TApplication";
   RegisterClassExW(&windowClass);
   // No size, in the middle of the screen: it has a task bar button but is never seen.
-  handle_ = CreateWindowExW(0, windowClass.lpszClassName, WidenUtf8(Title).c_str(),
+  handle_ = CreateWindowExW(0, windowClass.lpszClassName, WidenUtf8(Utf8Text::Of(Title.c_str())).c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS, GetSystemMetrics(SM_CXSCREEN) / 2,
                             GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, nullptr);
   if (!handle_) throw std::runtime_error("The application window could not be created");
@@ -98,7 +98,7 @@ HFONT TApplication::Font(int dpi) {
 void TApplication::Run() {
   if (!mainForm_) return;
   // The task bar button comes with the main form and reads the title.
-  SetWindowTextW(Handle(), WidenUtf8(Title).c_str());
+  SetWindowTextW(Handle(), WidenUtf8(Utf8Text::Of(Title.c_str())).c_str());
   ShowWindow(Handle(), SW_SHOWNA);
   mainForm_->Show();
   while (!terminated_) HandleMessage();
@@ -139,7 +139,9 @@ void TApplication::Terminate() { PostQuitMessage(0); }
 void TApplication::ShowException(const std::exception& error) {
   std::string text = error.what();
   if (!text.empty() && text.back() != '.') text += '.';
-  MessageBoxW(nullptr, WidenUtf8(text).c_str(), WidenUtf8(Title).c_str(), MB_OK | MB_ICONERROR);
+  // The messages are our own texts, and the title is one too.
+  MessageBoxW(nullptr, WidenUtf8(Utf8Text::Of(text.c_str())).c_str(), WidenUtf8(Utf8Text::Of(Title.c_str())).c_str(),
+              MB_OK | MB_ICONERROR);
 }
 
 void TApplication::HandleException() {

@@ -17,7 +17,7 @@ std::wstring TControl::Text() const {
 
 void TControl::SetText(const std::wstring& text) { SetWindowTextW(handle_, text.c_str()); }
 
-void TControl::SetText(const char* utf8) { SetText(WidenUtf8(utf8)); }
+void TControl::SetText(Utf8Text text) { SetText(WidenUtf8(text)); }
 
 void TButton::Notify(WORD code) {
   if (code == BN_CLICKED && OnClick) OnClick(this);
@@ -184,7 +184,7 @@ LRESULT TCheckListBox::NotifyFrom(const NMHDR& header) {
   return 0;
 }
 
-void TCheckListBox::AddItem(const char* utf8) {
+void TCheckListBox::AddItem(Utf8Text utf8) {
   std::wstring text = WidenUtf8(utf8);
   LVITEMW item{};
   item.mask = LVIF_TEXT;
@@ -200,7 +200,7 @@ void TCheckListBox::AddItem(const char* utf8) {
 
 int TCheckListBox::Count() const { return ListView_GetItemCount(Handle()); }
 
-void TCheckListBox::SetItemText(int index, const char* utf8) {
+void TCheckListBox::SetItemText(int index, Utf8Text utf8) {
   std::wstring text = WidenUtf8(utf8);
   ListView_SetItemText(Handle(), index, 0, text.data());
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "Texts.h"
+
 class TControl;
 using TNotifyEvent = std::function<void(TControl* sender)>;
 
@@ -22,7 +24,7 @@ class TControl {
   void SetEnabled(bool enabled);
   std::wstring Text() const;
   virtual void SetText(const std::wstring& text);
-  void SetText(const char* utf8);
+  void SetText(Utf8Text text);
 
   // The Win32 class and styles this control is created with.
   virtual const wchar_t* WindowClass() const = 0;
@@ -159,10 +161,10 @@ class TCheckListBox : public TControl {
   bool MeasureItem(MEASUREITEMSTRUCT& item) override;
   bool DrawItem(const DRAWITEMSTRUCT& item) override;
 
-  void AddItem(const char* utf8);
+  void AddItem(Utf8Text text);
   int Count() const;
   // Replaces an item's text in place; it keeps its position and check state.
-  void SetItemText(int index, const char* utf8);
+  void SetItemText(int index, Utf8Text text);
   bool Checked(int index) const;
   void SetChecked(int index, bool checked);
   // The current item (selected and focused); -1 for none.

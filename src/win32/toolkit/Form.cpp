@@ -84,7 +84,7 @@ TForm::~TForm() {
   }
 }
 
-void TForm::SetCaption(const char* utf8) { SetWindowTextW(handle_, WidenUtf8(utf8).c_str()); }
+void TForm::SetCaption(Utf8Text text) { SetWindowTextW(handle_, WidenUtf8(text).c_str()); }
 
 RECT TForm::ScaledPlace(const Placement& p) const {
   const int left = ScaleToDpi(p.frame.left, dpi_) + ScaleToDpi(p.bounds.left, dpi_);

@@ -27,7 +27,7 @@ struct TFormProperties {
   int clientWidth;           // at 96 DPI, like every size of a layout table
   int clientHeight;
   TBorderStyle border;
-  const char* japaneseCaption;
+  Utf8Text japaneseCaption;
 };
 
 struct TBounds {
@@ -55,7 +55,7 @@ struct TControlRow {
   int parentId;  // 0: the window itself; otherwise the id of a framing control
   TBounds bounds;
   int tabOrder;
-  const char* japaneseText;
+  Utf8Text japaneseText;
   void (Form::*handler)(TControl* sender);
   unsigned options;
 };
@@ -68,7 +68,7 @@ class TForm {
   virtual ~TForm();
 
   HWND Handle() const { return handle_; }
-  void SetCaption(const char* utf8);
+  void SetCaption(Utf8Text text);
   // Dots per inch the window is laid out for: its monitor's.
   int Dpi() const { return dpi_; }
 
@@ -91,7 +91,7 @@ class TForm {
     int id;
     TBounds bounds;  // within the parent's client area, at 96 DPI
     TBounds frame;   // the framing parent's place in the window, or zeros
-    const char* japaneseText;
+    Utf8Text japaneseText;
     unsigned options;
   };
   void CreateControlsInTabOrder(std::vector<Placement>& placements);

@@ -21,7 +21,7 @@ std::string Narrow(UINT codePage, std::wstring_view wide) {
 }
 }  // namespace
 
-std::wstring WidenUtf8(std::string_view utf8) { return Widen(CP_UTF8, utf8); }
+std::wstring WidenUtf8(Utf8Text utf8) { return Widen(CP_UTF8, utf8.c_str()); }
 std::wstring WidenAnsi(std::string_view ansi) { return Widen(CP_ACP, ansi); }
 std::string NarrowAnsi(std::wstring_view wide) { return Narrow(CP_ACP, wide); }
 

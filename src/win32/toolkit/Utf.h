@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-std::wstring WidenUtf8(std::string_view utf8);
+#include "Texts.h"
+
+std::wstring WidenUtf8(Utf8Text utf8);
 std::wstring WidenAnsi(std::string_view ansi);
 std::string NarrowAnsi(std::wstring_view wide);
 // The same, but only when every character has its own byte form in the

@@ -1,6 +1,8 @@
 // Walks a running tessmo program through "Register the scenery library" as a
 // user would: clicks the button, answers Yes, confirms the result, and saves
-// a picture of each box it meets (BMP, into --out). Prints what the boxes said.
+// a picture of the main window and of each box it meets (BMP, into --out).
+// Prints what the window and the boxes said. A box in place of the main
+// window (the add-on not found) is saved and printed, and the walk fails.
 //   demo_walk --out=FOLDER
 #include <windows.h>
 
@@ -40,14 +42,27 @@ int main(int argc, char** argv) {
     return 2;
   }
   HWND main = nullptr;
-  WaitUntil([&] { return (main = FindWindowW(L"TMainF", nullptr)) != nullptr && IsVisible(main); },
-            std::chrono::seconds(30));
-  if (!main) {
+  HWND box = nullptr;
+  WaitUntil(
+      [&] {
+        main = FindWindowW(L"TMainF", nullptr);
+        box = FindWindowW(L"#32770", nullptr);
+        return (main && IsVisible(main)) || (box && IsVisible(box));
+      },
+      std::chrono::seconds(30));
+  DWORD pid = 0;
+  if (!main || !IsVisible(main)) {
     std::fprintf(stderr, "demo_walk: no main window\n");
+    if (box) GetWindowThreadProcessId(box, &pid);
+    if (const auto shown = FindMessageBox(pid)) Meet(*shown, out, "instead-of-main", IDOK);
     return 1;
   }
-  DWORD pid = 0;
   GetWindowThreadProcessId(main, &pid);
+  RECT frame{};
+  GetWindowRect(main, &frame);
+  std::printf("window \"%s\" %ldx%ld\n", Utf8(TextOf(main)).c_str(), frame.right - frame.left,
+              frame.bottom - frame.top);
+  if (!SaveWindowPicture(main, out + L"\\main.bmp")) return 1;
   std::printf("click \"%s\"\n", Utf8(TextOf(Control(main, IdAction1))).c_str());
   Click(Control(main, IdAction1));
   const auto question = WaitForMessageBox(pid);

@@ -1,17 +1,13 @@
-#include "SceneryMachine.h"
+#include "Machine.h"
 
 #include <windows.h>
+#include <shellapi.h>
 #include <shlwapi.h>
 
 #include <vector>
 
-#include "MessageBoxes.h"
 #include "PathText.h"
 #include "Registry.h"
-
-int TWinMessages::Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view argument) {
-  return ShowBox(kind, text, caption, argument);
-}
 
 namespace {
 
@@ -62,5 +58,15 @@ bool ShellRelativePath(const std::string& fromFolder, const std::string& toFolde
   return true;
 }
 
-TWindowsScenery::TWindowsScenery()
-    : machine{files, messages, ShellRelativePath, [] { return IsPreviousProductInstalled(); }} {}
+bool StartFacilityInstaller(const std::string& parameters) {
+  // The installer lies beside the program, as do the text files it is given:
+  // both are named relative to the working directory, the program's folder.
+  const HINSTANCE result =
+      ShellExecuteA(nullptr, "open", "Quorvane.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+TWindowsMachine::TWindowsMachine()
+    : scenery{files, messages, ShellRelativePath, [] { return IsPreviousProductInstalled(); }},
+      traffic{files, messages, [] { return IsTrafficInstalled(); }},
+      facility{files, messages, StartFacilityInstaller} {}
