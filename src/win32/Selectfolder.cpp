@@ -3,9 +3,19 @@
 #include <shlobj.h>
 
 #include "MessageBoxes.h"
+#include "SystemLibrary.h"
 #include "toolkit/Utf.h"
 
 std::wstring SelectFolder(HWND owner, const Bilingual& title) {
+  // The shell and COM are loaded here, on the chooser's first use.
+  using Browse = PIDLIST_ABSOLUTE(WINAPI*)(LPBROWSEINFOW);
+  using PathFromList = BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, LPWSTR);
+  using FreeMemory = void(WINAPI*)(LPVOID);
+  static const auto browse = SystemFunctionAs<Browse>(L"shell32.dll", "SHBrowseForFolderW");
+  static const auto pathFromList = SystemFunctionAs<PathFromList>(L"shell32.dll", "SHGetPathFromIDListW");
+  static const auto freeMemory = SystemFunctionAs<FreeMemory>(L"ole32.dll", "CoTaskMemFree");
+  if (!browse || !pathFromList || !freeMemory) return {};
+  UseComOnThisThread();
   // The title goes through the wide chooser so that it reads correctly on any
   // code page. The path comes back wide as well: the ANSI form would have "?"
   // for a character the code page cannot hold, and the action that takes the
@@ -18,10 +28,10 @@ std::wstring SelectFolder(HWND owner, const Bilingual& title) {
   settings.pszDisplayName = displayName;
   settings.lpszTitle = wideTitle.c_str();
   settings.ulFlags = BIF_RETURNONLYFSDIRS;
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&settings);
+  PIDLIST_ABSOLUTE chosen = browse(&settings);
   if (!chosen) return {};
   wchar_t path[MAX_PATH] = {};
-  SHGetPathFromIDListW(chosen, path);
-  CoTaskMemFree(chosen);
+  pathFromList(chosen, path);
+  freeMemory(chosen);
   return path;
 }

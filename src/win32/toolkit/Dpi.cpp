@@ -1,6 +1,7 @@
 #include "Dpi.h"
 
 #include "DisplayScale.h"
+#include "SystemLibrary.h"
 
 namespace {
 
@@ -25,11 +26,9 @@ void UseDisplayScale() {
       return;
   }
   // Windows 8.1: shcore, from the system folder only.
-  if (HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-    using SetAwareness = HRESULT(WINAPI*)(int);
-    const auto setAwareness =
-        reinterpret_cast<SetAwareness>(reinterpret_cast<void*>(GetProcAddress(shcore, "SetProcessDpiAwareness")));
-    const HRESULT result = setAwareness ? setAwareness(kProcessPerMonitorDpiAware) : E_NOTIMPL;
+  using SetAwareness = HRESULT(WINAPI*)(int);
+  if (const auto setAwareness = SystemFunctionAs<SetAwareness>(L"shcore.dll", "SetProcessDpiAwareness")) {
+    const HRESULT result = setAwareness(kProcessPerMonitorDpiAware);
     if (SUCCEEDED(result) || result == E_ACCESSDENIED) return;
   }
   using SetAware = BOOL(WINAPI*)();
