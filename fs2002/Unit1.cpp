@@ -72,22 +72,30 @@ void TMainF::Button_Browse2Click(TControl*) { BrowseForSimulatorFolder(); }
 
 void TMainF::Button_ScnAdd2Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder, addon;
+  if (!FolderInCodePage(Edit_FS2002.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
   TWindowsMachine machine;
-  RegisterSceneryAction(fs2002::SceneryEdition, machine.scenery, {Edit_FS2002.AnsiText(), AddonPath});
+  RegisterSceneryAction(fs2002::SceneryEdition, machine.scenery, {folder, addon});
 }
 
 void TMainF::Button_ScnDel2Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder, addon;
+  if (!FolderInCodePage(Edit_FS2002.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
   TWindowsMachine machine;
-  DeleteSceneryAction(fs2002::SceneryEdition, machine.scenery, {Edit_FS2002.AnsiText(), AddonPath});
+  DeleteSceneryAction(fs2002::SceneryEdition, machine.scenery, {folder, addon});
 }
 
 void TMainF::Button_AfdAdd2Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder;
+  if (!FolderInCodePage(Edit_FS2002.Text(), folder)) return;
   ChooseAirportsAndRun(kFacilityRegister, Edit_FS2002);
 }
 
 void TMainF::Button_AfdRes2Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder;
+  if (!FolderInCodePage(Edit_FS2002.Text(), folder)) return;
   ChooseAirportsAndRun(kFacilityRestore, Edit_FS2002);
 }

@@ -62,24 +62,32 @@ void TMainF::Button_Browse4Click(TControl*) { BrowseForSimulatorFolder(); }
 
 void TMainF::Button_ScnAdd4Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder, addon;
+  if (!FolderInCodePage(Edit_FS2004.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
   TWindowsMachine machine;
-  RegisterSceneryAction(fs2004::SceneryEdition, machine.scenery, {Edit_FS2004.AnsiText(), AddonPath});
+  RegisterSceneryAction(fs2004::SceneryEdition, machine.scenery, {folder, addon});
 }
 
 void TMainF::Button_ScnDel4Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder, addon;
+  if (!FolderInCodePage(Edit_FS2004.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
   TWindowsMachine machine;
-  DeleteSceneryAction(fs2004::SceneryEdition, machine.scenery, {Edit_FS2004.AnsiText(), AddonPath});
+  DeleteSceneryAction(fs2004::SceneryEdition, machine.scenery, {folder, addon});
 }
 
 void TMainF::Button_TrfAdd4Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder;
+  if (!FolderInCodePage(Edit_FS2004.Text(), folder)) return;
   TWindowsMachine machine;
-  AddTrafficFile(machine.traffic, Edit_FS2004.AnsiText());
+  AddTrafficFile(machine.traffic, folder);
 }
 
 void TMainF::Button_TrfDel4Click(TControl*) {
   TBusyScope busy(*this);
+  std::string folder;
+  if (!FolderInCodePage(Edit_FS2004.Text(), folder)) return;
   TWindowsMachine machine;
-  RemoveTrafficFile(machine.traffic, Edit_FS2004.AnsiText());
+  RemoveTrafficFile(machine.traffic, folder);
 }

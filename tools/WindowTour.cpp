@@ -1,5 +1,6 @@
-// Saves a picture of every window of both programs in both languages, for
-// the README and for a person to look at:
+// Saves a picture of every window of both programs in both languages, at
+// 100 % and at 150 % display scale (144 DPI), for the README and for a
+// person to look at:
 //   window_tour --fs2002=PATH --fs2004=PATH --simulator=PATH --out=FOLDER
 // It drives the real programs in a sandbox, as the end-to-end tests do, and
 // reads the pictures off the screen as 24-bit BMP files.
@@ -32,21 +33,32 @@ bool SavePicture(HWND window, const std::string& name) {
   return saved;
 }
 
+// The display scale of the pictures being taken; those at another scale
+// than 100 % carry it in their names.
+int tourDpi = 96;
+
 std::string Stem(Edition edition, Language language) {
   return std::string(edition == Edition::Fs2002 ? "fs2002" : "fs2004") + "-" +
          (language == Language::Japanese ? "ja" : "en");
 }
 
+// A picture's name: the window's, then the scale where it is not 100 %.
+std::string Named(Edition edition, Language language, const char* window) {
+  const std::string name = Stem(edition, language) + "-" + window;
+  return tourDpi == 96 ? name : name + "-" + std::to_string(tourDpi) + "dpi";
+}
+
 bool TourMainAndSupport(Edition edition, Language language) {
   Sandbox sandbox;
+  sandbox.UseDpi(tourDpi);
   sandbox.InstallBoth(edition, language);
   ProgramUnderTest run(edition);
   HWND main = run.WaitForMainWindow();
   if (!main) return false;
-  bool ok = SavePicture(main, Stem(edition, language) + "-main");
+  bool ok = SavePicture(main, Named(edition, language, "main"));
   Click(Control(main, IdButtonSupport));
   if (HWND support = WaitForTopLevel(run.pid(), L"TForm3")) {
-    ok = SavePicture(support, Stem(edition, language) + "-support") && ok;
+    ok = SavePicture(support, Named(edition, language, "support")) && ok;
     Click(Control(support, IdSupportOk));
   } else {
     ok = false;
@@ -59,6 +71,7 @@ bool TourMainAndSupport(Edition edition, Language language) {
 // New Chitose checked as a user would.
 bool TourAirportDialog(Language language) {
   Sandbox sandbox;
+  sandbox.UseDpi(tourDpi);
   sandbox.InstallBoth(Edition::Fs2002, language);
   ProgramUnderTest run(Edition::Fs2002);
   HWND main = run.WaitForMainWindow();
@@ -67,7 +80,7 @@ bool TourAirportDialog(Language language) {
   HWND dialog = WaitForTopLevel(run.pid(), L"TForm2");
   if (!dialog) return false;
   bool ok = ClickItemCheckBox(Control(dialog, IdAirportList), 2);
-  ok = SavePicture(dialog, Stem(Edition::Fs2002, language) + "-airports") && ok;
+  ok = SavePicture(dialog, Named(Edition::Fs2002, language, "airports")) && ok;
   Click(Control(dialog, IdAirportCancel));
   PostClose(main);
   return run.WaitForExit().has_value() && ok;
@@ -75,11 +88,12 @@ bool TourAirportDialog(Language language) {
 
 bool TourAddonMissing(Language language) {
   Sandbox sandbox;
+  sandbox.UseDpi(tourDpi);
   sandbox.UseLanguage(language);
   ProgramUnderTest run(Edition::Fs2004);
   const auto box = WaitForMessageBox(run.pid());
   if (!box) return false;
-  const bool ok = SavePicture(box->window, Stem(Edition::Fs2004, language) + "-addon-missing");
+  const bool ok = SavePicture(box->window, Named(Edition::Fs2004, language, "addon-missing"));
   Answer(*box, IDOK);
   return run.WaitForExit().has_value() && ok;
 }
@@ -89,6 +103,7 @@ bool TourAddonMissing(Language language) {
 // registration of the scenery library.
 bool TourSimulatorRunning(Language language) {
   Sandbox sandbox;
+  sandbox.UseDpi(tourDpi);
   sandbox.InstallBoth(Edition::Fs2004, language);
   RunningSimulator simulator;
   bool ok = simulator.IsUp();
@@ -101,7 +116,7 @@ bool TourSimulatorRunning(Language language) {
       Answer(*question, IDYES);
       WaitUntil([&] { return !IsVisible(question->window); });
       if (const auto warning = WaitForMessageBox(run.pid())) {
-        ok = SavePicture(warning->window, Stem(Edition::Fs2004, language) + "-simulator-running");
+        ok = SavePicture(warning->window, Named(Edition::Fs2004, language, "simulator-running"));
         Answer(*warning, IDCANCEL);
       } else {
         ok = false;
@@ -133,12 +148,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: window_tour --fs2002=PATH --fs2004=PATH --simulator=PATH --out=FOLDER\n");
     return 2;
   }
+  BecomeDpiAware();
   CreateDirectoryW(outFolder.c_str(), nullptr);
   bool ok = true;
-  for (Edition edition : {Edition::Fs2002, Edition::Fs2004})
-    for (Language language : {Language::English, Language::Japanese}) ok = TourMainAndSupport(edition, language) && ok;
-  for (Language language : {Language::English, Language::Japanese}) ok = TourAirportDialog(language) && ok;
-  for (Language language : {Language::English, Language::Japanese}) ok = TourAddonMissing(language) && ok;
-  for (Language language : {Language::English, Language::Japanese}) ok = TourSimulatorRunning(language) && ok;
+  for (int dpi : {96, 144}) {
+    tourDpi = dpi;
+    for (Edition edition : {Edition::Fs2002, Edition::Fs2004})
+      for (Language language : {Language::English, Language::Japanese})
+        ok = TourMainAndSupport(edition, language) && ok;
+    for (Language language : {Language::English, Language::Japanese}) ok = TourAirportDialog(language) && ok;
+    for (Language language : {Language::English, Language::Japanese}) ok = TourAddonMissing(language) && ok;
+    for (Language language : {Language::English, Language::Japanese}) ok = TourSimulatorRunning(language) && ok;
+  }
   return ok ? 0 : 1;
 }

@@ -22,6 +22,8 @@ constexpr std::uint32_t kRegExpandSz = 2;
 // up to the first NUL (environment references stay unexpanded); any other type
 // raises ERegistryException naming the value.
 std::string RegistryValueText(std::uint32_t type, std::string_view data, std::string_view valueName);
+// The same for a value read as UTF-16 text.
+std::wstring RegistryValueText(std::uint32_t type, std::wstring_view data, std::string_view valueName);
 
 // The user's locale setting that selects the Japanese texts: exactly "00000411",
 // no trimming, no case folding, no numeric reading.

@@ -56,9 +56,12 @@ const Bilingual kSimulatorRunning{
     "Please exit Flight Simulator, then press \"Retry\".\n"
     "Press \"Cancel\" to stop the process."};
 
-const Bilingual kPathTooLong{
-    u8"フォルダのパスが長すぎます（259文字まで）。処理を中止します。\n%s",
-    "The folder path is too long (259 characters at most).\nThe process will be stopped.\n%s"};
+const Bilingual kPathTooLong{u8"パスが長すぎます（259文字まで）。処理を中止します。\n%s",
+                             "The path is too long (259 characters at most).\nThe process will be stopped.\n%s"};
+
+const Bilingual kFolderOutsideCodePage{
+    u8"フォルダのパスにこのシステムでは使えない文字が含まれています。処理を中止します。\n%s",
+    "The folder path holds characters that this system cannot use in a path.\nThe process will be stopped.\n%s"};
 
 const Bilingual kBrowseTitleFs2002{u8"FS2002のインストール先フォルダを選択して下さい。",
                                    "Please set up an installation place of FS2002."};

@@ -84,6 +84,9 @@ extern const Bilingual kSimulatorRunning;
 
 // A composed path longer than the file functions take; "%s" is the path.
 extern const Bilingual kPathTooLong;
+// A folder text with a character the system's code page has no byte for;
+// "%s" is the folder text as the user or the registry gave it.
+extern const Bilingual kFolderOutsideCodePage;
 
 extern const Bilingual kBrowseTitleFs2002;
 extern const Bilingual kBrowseTitleFs2004;

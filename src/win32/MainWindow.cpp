@@ -7,6 +7,7 @@
 #include "Selectfolder.h"
 #include "Unit3.h"
 #include "toolkit/Application.h"
+#include "toolkit/Utf.h"
 
 bool Processing = false;
 
@@ -42,17 +43,17 @@ void TMainWindow::FindFolders(const TMainControls& controls) {
   controls_ = controls;
   MakeProgramFolderCurrent();
 
-  std::string simulatorFolder;
+  std::wstring simulatorFolder;
   if (GetFSPath(simulatorFolder, edition_.simulatorRow)) {
-    controls_.folder->SetAnsiText(simulatorFolder);
+    controls_.folder->SetText(simulatorFolder);
   } else {
-    controls_.folder->SetAnsiText("");
+    controls_.folder->SetText(std::wstring());
   }
   // Also for a key whose folder value is empty: setting the empty field to the
   // empty text is no change, and the buttons must still follow the field.
   ApplyFolderRule();
 
-  std::string addonFolder;
+  std::wstring addonFolder;
   if (GetAddonPath(addonFolder)) {
     AddonPath = addonFolder;
   } else {
@@ -120,6 +121,13 @@ void TMainWindow::Button_SupportClick(TControl*) {
 }
 
 void TMainWindow::BrowseForSimulatorFolder() {
-  const std::string folder = SelectFolder(Handle(), *edition_.browseTitle);
-  if (!folder.empty()) controls_.folder->SetAnsiText(folder);
+  const std::wstring folder = SelectFolder(Handle(), *edition_.browseTitle);
+  if (!folder.empty()) controls_.folder->SetText(folder);
+}
+
+bool TMainWindow::FolderInCodePage(const std::wstring& folder, std::string& ansi) {
+  if (NarrowAnsiExactly(folder, ansi)) return true;
+  messages_.Show(BoxKind::Error, texts::kFolderOutsideCodePage, StandardCaption(BoxKind::Error),
+                 std::wstring_view(folder));
+  return false;
 }

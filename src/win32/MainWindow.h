@@ -30,9 +30,9 @@ struct TMainControls {
 
 class TMainWindow : public TForm {
  public:
-  // The add-on's installation folder as read at start-up; empty when it was
-  // not found. Never changed afterwards.
-  std::string AddonPath;
+  // The add-on's installation folder as read at start-up, in the registry's
+  // own UTF-16; empty when it was not found. Never changed afterwards.
+  std::wstring AddonPath;
   HANDLE hMutex = nullptr;
 
   void FormShow();
@@ -55,6 +55,10 @@ class TMainWindow : public TForm {
   // field is not empty.
   void ApplyFolderRule();
   void BrowseForSimulatorFolder();
+  // A folder text (the field's, or AddonPath) in the system's code page, as
+  // the file functions and scenery.cfg take it. False, after an error box
+  // that names it, when it holds a character the code page has no byte for.
+  bool FolderInCodePage(const std::wstring& folder, std::string& ansi);
 
  private:
   void MakeProgramFolderCurrent();

@@ -15,4 +15,7 @@ class TWinMessages : public IMessages {
   // The first "%s" of the text is replaced by the argument, an ANSI text (a
   // path or a section name as the file holds it).
   int Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view argument) override;
+  // The same with a UTF-16 argument: a folder text as typed or as the
+  // registry holds it, which the code page may not hold.
+  int Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::wstring_view argument);
 };

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <vector>
+
+#include "toolkit/Utf.h"
 
 namespace {
 
@@ -29,27 +32,31 @@ class ReadOnlyKey {
 
   bool IsOpen() const { return key_ != nullptr; }
 
-  // A missing value reads as the empty text, like one of size 0.
-  std::string ReadText(const char* name) const {
+  // A missing value reads as the empty text, like one of size 0. Read as
+  // UTF-16, the registry's own form: the ANSI read would put "?" in place of a
+  // character the code page cannot hold, and nobody could tell.
+  std::wstring ReadText(const wchar_t* name) const {
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExA(key_, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
+    if (RegQueryValueExW(key_, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
     std::vector<BYTE> data(size);
     LONG result = ERROR_MORE_DATA;
     while (result == ERROR_MORE_DATA) {
       // The value may grow between the two queries; take it at its new size.
       data.resize(size);
-      result = RegQueryValueExA(key_, name, nullptr, &type, data.empty() ? nullptr : data.data(), &size);
+      result = RegQueryValueExW(key_, name, nullptr, &type, data.empty() ? nullptr : data.data(), &size);
     }
     if (result != ERROR_SUCCESS) return {};
-    return RegistryValueText(type, std::string_view(reinterpret_cast<const char*>(data.data()), size), name);
+    std::wstring text(size / sizeof(wchar_t), L'\0');
+    if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
+    return RegistryValueText(type, text, NarrowAnsi(name));
   }
 
  private:
   HKEY key_ = nullptr;
 };
 
-bool ReadPath(const char* keyPath, const char* valueName, std::string& path) {
+bool ReadPath(const char* keyPath, const wchar_t* valueName, std::wstring& path) {
   ReadOnlyKey key(HKEY_LOCAL_MACHINE, keyPath);
   if (!key.IsOpen()) return false;
   path = key.ReadText(valueName);
@@ -63,12 +70,14 @@ bool KeyExists(const char* keyPath) { return ReadOnlyKey(HKEY_LOCAL_MACHINE, key
 bool IsJapaneseLocale() {
   ReadOnlyKey key(HKEY_CURRENT_USER, kInternationalKey);
   if (!key.IsOpen()) return false;
-  return IsJapaneseLocaleText(key.ReadText("Locale"));
+  // Only an exact byte form can equal the setting: no look-alike digits.
+  std::string locale;
+  return NarrowAnsiExactly(key.ReadText(L"Locale"), locale) && IsJapaneseLocaleText(locale);
 }
 
-bool GetFSPath(std::string& path, int row) { return ReadPath(FSKeyTable[row], "EXE Path", path); }
+bool GetFSPath(std::wstring& path, int row) { return ReadPath(FSKeyTable[row], L"EXE Path", path); }
 
-bool GetAddonPath(std::string& path) { return ReadPath(kAddonKey, "Path", path); }
+bool GetAddonPath(std::wstring& path) { return ReadPath(kAddonKey, L"Path", path); }
 
 bool IsPreviousProductInstalled() { return KeyExists(kPreviousProductKey); }
 

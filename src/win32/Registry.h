@@ -14,9 +14,11 @@ constexpr int kFlightSimulator8 = 1;  // Flight Simulator 2002
 bool IsJapaneseLocale();
 // True when the simulator's key could be opened; then `path` holds its
 // "EXE Path" value, which may be empty. On false `path` is left as it was.
-bool GetFSPath(std::string& path, int row);
+// Folder values come as the registry holds them, in UTF-16; an action turns
+// them into the code page when it starts (TMainWindow::FolderInCodePage).
+bool GetFSPath(std::wstring& path, int row);
 // True when the add-on's key could be opened; then `path` holds its "Path"
 // value, which may be empty. On false `path` is left as it was.
-bool GetAddonPath(std::string& path);
+bool GetAddonPath(std::wstring& path);
 bool IsPreviousProductInstalled();
 bool IsTrafficInstalled();

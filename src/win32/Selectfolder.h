@@ -8,6 +8,6 @@
 #include "Texts.h"
 
 // Shows the system's folder chooser modally over `owner`, with the title in
-// the chosen language. Gives the chosen folder's full path in the ANSI code
-// page, or the empty text when the user cancelled or the item is no folder.
-std::string SelectFolder(HWND owner, const Bilingual& title);
+// the chosen language. Gives the chosen folder's full path, or the empty text
+// when the user cancelled or the item is no folder.
+std::wstring SelectFolder(HWND owner, const Bilingual& title);

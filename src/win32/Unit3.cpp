@@ -21,14 +21,14 @@ const TControlRow<TForm3> kLayout[] = {
 
 }  // namespace
 
-TForm3::TForm3(const std::string& addonPath) : TForm(kProperties) {
+TForm3::TForm3(const std::wstring& addonPath) : TForm(kProperties) {
   CreateControls(*this, kLayout);
   if (!JapaneseMode) {
     SetCaption("For support");
     GroupBox1.SetText(" Zelvaro! Harvolen 4 installation folder ");
     Panel1.SetText("");
   }
-  Edit_Addons.SetAnsiText(addonPath);
+  Edit_Addons.SetText(addonPath);
 }
 
 void TForm3::Button_OKClick(TControl*) { SetModalResult(mrOk); }

@@ -6,7 +6,7 @@
 
 class TForm3 : public TForm {
  public:
-  explicit TForm3(const std::string& addonPath);
+  explicit TForm3(const std::wstring& addonPath);
 
   TGroupBox GroupBox1;
   TEdit Edit_Addons;

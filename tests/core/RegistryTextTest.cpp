@@ -57,6 +57,16 @@ TEST(RegistryValueAsText, OtherTypesRaiseNamingTheValue) {
   }
 }
 
+// The programs read folder values as UTF-16, so that a character the code
+// page cannot hold is seen, not turned into "?" by the registry.
+TEST(RegistryValueAsText, Utf16ValuesFollowTheSameRules) {
+  EXPECT_EQ(RegistryValueText(kRegSz, std::wstring(L"C:\\FS9\\\0", 8), "Path"), L"C:\\FS9\\");
+  EXPECT_EQ(RegistryValueText(kRegSz, std::wstring(L"D:\\\u00e9\u4e2d\0x\0", 7), "Path"), L"D:\\\u00e9\u4e2d");
+  EXPECT_EQ(RegistryValueText(kRegExpandSz, std::wstring_view(L"%A%"), "Path"), L"%A%");
+  EXPECT_EQ(RegistryValueText(kRegDword, std::wstring_view(), "Path"), L"");
+  EXPECT_THROW(RegistryValueText(kRegDword, std::wstring(L"\x0411\0", 2), "Locale"), ERegistryException);
+}
+
 struct LocaleCase {
   const char* value;
   bool japanese;

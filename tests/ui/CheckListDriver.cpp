@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "RemoteBuffer.h"
+
 namespace ui {
 
 namespace {
@@ -14,48 +16,16 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return static_cast<LRESULT>(result);
 }
 
-// A buffer in the process that owns a window, freed on destruction.
-class RemoteBuffer {
- public:
-  RemoteBuffer(HWND window, size_t size) : size_(size) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (process_) address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  }
-  ~RemoteBuffer() {
-    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-    if (process_) CloseHandle(process_);
-  }
-  RemoteBuffer(const RemoteBuffer&) = delete;
-  RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+}  // namespace
 
-  bool ok() const { return address_ != nullptr; }
-  LPARAM at(size_t offset = 0) const { return reinterpret_cast<LPARAM>(static_cast<char*>(address_) + offset); }
-  bool Write(const void* data, size_t size, size_t offset = 0) {
-    SIZE_T done = 0;
-    return offset + size <= size_ &&
-           WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, &done) && done == size;
-  }
-  bool Read(void* data, size_t size, size_t offset = 0) const {
-    SIZE_T done = 0;
-    return offset + size <= size_ &&
-           ReadProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, &done) && done == size;
-  }
-
- private:
-  HANDLE process_ = nullptr;
-  void* address_ = nullptr;
-  size_t size_;
-};
-
-// The item's rectangle of the kind asked for (LVIR_BOUNDS, LVIR_ICON, ...).
-bool ItemRect(HWND list, int index, int kind, RECT& rect) {
+bool ListItemRect(HWND list, int index, int kind, RECT& rect) {
   RemoteBuffer buffer(list, sizeof rect);
   rect = RECT{kind, 0, 0, 0};
   return buffer.ok() && buffer.Write(&rect, sizeof rect) && Send(list, LVM_GETITEMRECT, index, buffer.at()) == TRUE &&
          buffer.Read(&rect, sizeof rect);
 }
+
+namespace {
 
 // The list's own hit test at a point of its client area.
 bool HitsStateImage(HWND list, int index, POINT point) {
@@ -103,16 +73,12 @@ int CurrentListItem(HWND list) {
   return static_cast<int>(Send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
 }
 
-bool ClickItemCheckBox(HWND list, int index) {
-  // Scrolled into view first, as a user would.
-  Send(list, LVM_ENSUREVISIBLE, index, FALSE);
+bool CheckBoxSpan(HWND list, int index, int& first, int& last, int& y) {
   RECT bounds{};
-  if (!ItemRect(list, index, LVIR_BOUNDS, bounds)) return false;
-  const int y = (bounds.top + bounds.bottom) / 2;
-  // The state image is at the item's left end; take the middle of the span
-  // that the list itself reports as the state image.
-  int first = -1, last = -1;
-  for (int x = bounds.left; x < bounds.left + 40 && x < bounds.right; ++x) {
+  if (!ListItemRect(list, index, LVIR_BOUNDS, bounds)) return false;
+  y = (bounds.top + bounds.bottom) / 2;
+  first = last = -1;
+  for (int x = bounds.left; x < bounds.left + 80 && x < bounds.right; ++x) {
     if (HitsStateImage(list, index, {x, y})) {
       if (first < 0) first = x;
       last = x;
@@ -120,7 +86,16 @@ bool ClickItemCheckBox(HWND list, int index) {
       break;
     }
   }
-  if (first < 0) return false;
+  return first >= 0;
+}
+
+bool ClickItemCheckBox(HWND list, int index) {
+  // Scrolled into view first, as a user would.
+  Send(list, LVM_ENSUREVISIBLE, index, FALSE);
+  // The state image is at the item's left end; take the middle of the span
+  // that the list itself reports as the state image.
+  int first = -1, last = -1, y = 0;
+  if (!CheckBoxSpan(list, index, first, last, y)) return false;
   const LPARAM point = MAKELPARAM((first + last) / 2, y);
   return Send(list, WM_LBUTTONDOWN, MK_LBUTTON, point) != -1 && Send(list, WM_LBUTTONUP, 0, point) != -1;
 }

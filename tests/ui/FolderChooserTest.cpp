@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "Messages.h"
+#include "RemoteBuffer.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -51,29 +53,41 @@ TEST_P(FolderChooser, ShowsTheEditionsTitleAndCancelChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(EditionLanguage, FolderChooser, UI_ALL_EDITIONS_AND_LANGUAGES,
                          EditionLanguageName);
 
-class FolderChooserAnswer : public UiTest, public ::testing::WithParamInterface<Edition> {};
+// An English run with no simulator folder, its chooser open at the desktop.
+class FolderChooserAnswer : public UiTest, public ::testing::WithParamInterface<Edition> {
+ protected:
+  void StartAndOpenChooser() {
+    sandbox.UseLanguage(Language::English);
+    sandbox.SetAddonKey(sandbox.AddonFolder());
+    main = StartToMainWindow(run, GetParam());
+    ASSERT_TRUE(main);
+    chooser = OpenChooser(*run, main);
+    ASSERT_TRUE(chooser) << "the folder chooser did not open";
+    tree = ChildOfClass(chooser, WC_TREEVIEWW);
+    ASSERT_TRUE(tree);
+    root = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    ASSERT_TRUE(root);
+  }
+  void Choose(LPARAM item) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, item);
+    Click(Control(chooser, IDOK));
+  }
+
+  ProgramUnderTest* run = nullptr;
+  HWND main = nullptr;
+  HWND chooser = nullptr;
+  HWND tree = nullptr;
+  LPARAM root = 0;
+};
 
 // The chooser's tree starts at the desktop; its root is a folder any prefix
 // has, so the test knows the path the chooser must give back.
 TEST_P(FolderChooserAnswer, ChosenFolderFillsTheEmptyFieldAndEnablesTheActions) {
-  const Edition edition = GetParam();
-  sandbox.UseLanguage(Language::English);
-  sandbox.SetAddonKey(sandbox.AddonFolder());
-  ProgramUnderTest* run;
-  HWND main = StartToMainWindow(run, edition);
-  ASSERT_TRUE(main);
-  ASSERT_EQ(EnabledActionCount(main), 0);
   wchar_t desktop[MAX_PATH] = {};
   ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop), S_OK);
-
-  HWND chooser = OpenChooser(*run, main);
-  ASSERT_TRUE(chooser) << "the folder chooser did not open";
-  HWND tree = ChildOfClass(chooser, WC_TREEVIEWW);
-  ASSERT_TRUE(tree);
-  const auto root = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
-  ASSERT_TRUE(root);
-  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, root);
-  Click(Control(chooser, IDOK));
+  ASSERT_NO_FATAL_FAILURE(StartAndOpenChooser());
+  ASSERT_EQ(EnabledActionCount(main), 0);
+  Choose(root);
 
   EXPECT_TRUE(WaitUntil([&] { return TextOf(Control(main, IdEditFolder)) == desktop; }))
       << "field: \"" << Utf8(TextOf(Control(main, IdEditFolder))) << "\", chosen: \""
@@ -81,6 +95,66 @@ TEST_P(FolderChooserAnswer, ChosenFolderFillsTheEmptyFieldAndEnablesTheActions) 
   EXPECT_TRUE(WaitUntil([&] { return EnabledActionCount(main) == 4; }))
       << EnabledActionCount(main) << " of 4 action buttons enabled";
   EXPECT_TRUE(IsEnabled(main));
+}
+
+// The text of a tree item of another process.
+std::wstring TreeItemText(HWND tree, LPARAM item) {
+  constexpr int kChars = 260;
+  RemoteBuffer buffer(tree, sizeof(TVITEMW) + kChars * sizeof(wchar_t));
+  TVITEMW request{};
+  request.mask = TVIF_TEXT;
+  request.hItem = reinterpret_cast<HTREEITEM>(item);
+  request.cchTextMax = kChars;
+  request.pszText = reinterpret_cast<wchar_t*>(buffer.at(sizeof request));
+  DWORD_PTR done = 0;
+  if (!buffer.ok() || !buffer.Write(&request, sizeof request) ||
+      !SendMessageTimeoutW(tree, TVM_GETITEMW, 0, buffer.at(), SMTO_ABORTIFHUNG, 5000, &done) || !done)
+    return {};
+  wchar_t text[kChars] = {};
+  buffer.Read(text, sizeof text - sizeof(wchar_t), sizeof request);
+  return text;
+}
+
+// A folder on the desktop for the chooser to offer, removed again.
+class DesktopFolder {
+ public:
+  explicit DesktopFolder(const std::wstring& name) {
+    wchar_t desktop[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop);
+    path_ = std::wstring(desktop) + L"\\" + name;
+    CreateDirectoryW(path_.c_str(), nullptr);
+  }
+  ~DesktopFolder() { RemoveDirectoryW(path_.c_str()); }
+  const std::wstring& path() const { return path_; }
+
+ private:
+  std::wstring path_;
+};
+
+// A chosen folder whose name the code page cannot hold comes into the field
+// as it is, and the action that would use it names it in its error.
+TEST_P(FolderChooserAnswer, FolderOutsideTheCodePageIsNamedByTheAction) {
+  ASSERT_NE(GetACP(), static_cast<UINT>(CP_UTF8)) << "a UTF-8 code page holds every character";
+  const std::wstring name = L"FS\u0105\u4e2d";
+  DesktopFolder folder(name);
+  ASSERT_NO_FATAL_FAILURE(StartAndOpenChooser());
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, root);
+  LPARAM found = 0;
+  for (auto item = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, root); item && !found;
+       item = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, item))
+    if (TreeItemText(tree, item) == name) found = item;
+  ASSERT_TRUE(found) << "the chooser does not offer the folder";
+  Choose(found);
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(Control(main, IdEditFolder)) == folder.path(); }))
+      << "field: \"" << Utf8(TextOf(Control(main, IdEditFolder))) << "\"";
+
+  Click(Control(main, IdAction1));
+  const auto box = WaitForMessageBox(run->pid());
+  ASSERT_TRUE(box);
+  EXPECT_TEXT(box->text, BoxText(kFolderOutsideCodePage, Language::English, folder.path()));
+  EXPECT_TEXT(box->caption, BoxCaption(kFolderOutsideCodePage, Language::English));
+  Answer(*box, IDOK);
+  EXPECT_TRUE(WaitUntil([&] { return IsEnabled(Control(main, IdButtonEnd)); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Edition, FolderChooserAnswer, UI_ALL_EDITIONS, EditionName);

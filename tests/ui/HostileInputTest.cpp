@@ -701,5 +701,108 @@ TEST_P(OddSceneryCfg, FiftyMegabytesAreHandledWholeInAFewSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Editions, OddSceneryCfg, UI_ALL_EDITIONS, EditionName);
 
+// ---------------------------------------------------------------------------
+// The folder field takes a text of any length, as typed or pasted.
+
+class FolderFieldLimit : public HostileTest, public ::testing::WithParamInterface<Edition> {};
+
+TEST_P(FolderFieldLimit, TakesMoreThanTheEditsDefault32767Characters) {
+  Install(GetParam(), Language::English);
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  HWND field = Control(main, IdEditFolder);
+  DWORD_PTR limit = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(field, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, 10000, &limit));
+  EXPECT_GT(limit, 32767u);
+  const std::wstring text(40000, L'x');
+  ASSERT_NO_FATAL_FAILURE(SetFolderField(text));
+  TypeChar(field, L'y');
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(field).size() == text.size() + 1; }))
+      << "the field holds " << TextOf(field).size() << " characters after typing one more";
+  EXPECT_EQ(TextOf(field).back(), L'y');
+}
+
+INSTANTIATE_TEST_SUITE_P(Edition, FolderFieldLimit, UI_ALL_EDITIONS, EditionName);
+
+// ---------------------------------------------------------------------------
+// A folder text with a character the system's code page cannot hold. Turned
+// into the code page, it would become another folder: "?" in its place, or
+// a look-alike ("ą" read as "a" names the sandbox's real simulator folder).
+// The action stops before anything is asked, read or written, with an error
+// that names the folder as it was given.
+
+struct CodePageCase {
+  const char* name;
+  Edition edition;
+  Language language;
+  Source source;
+  Action action;
+  bool lookAlike;  // "ą" for the "a" of "Simulator", else a folder "中" inside
+};
+
+const CodePageCase kCodePageCases[] = {
+    {"Fs2004TypedRegister", Edition::Fs2004, Language::English, Source::Field, Action::ScnAdd, true},
+    {"Fs2002TypedRemoveJapanese", Edition::Fs2002, Language::Japanese, Source::Field, Action::ScnDel, false},
+    {"Fs2002SimulatorValueFacilityRegister", Edition::Fs2002, Language::English, Source::SimulatorValue,
+     Action::AfdRegister, true},
+    {"Fs2004SimulatorValueTrafficAdd", Edition::Fs2004, Language::Japanese, Source::SimulatorValue, Action::TrfAdd,
+     false},
+    {"Fs2004AddonValueRemove", Edition::Fs2004, Language::English, Source::AddonValue, Action::ScnDel, false},
+    {"Fs2002AddonValueRegister", Edition::Fs2002, Language::Japanese, Source::AddonValue, Action::ScnAdd, true},
+};
+
+std::ostream& operator<<(std::ostream& out, const CodePageCase& c) { return out << c.name; }
+
+int ActionButtonOf(Action action) {
+  switch (action) {
+    case Action::ScnAdd: return IdAction1;
+    case Action::ScnDel: return IdAction2;
+    case Action::AfdRegister:
+    case Action::TrfAdd: return IdAction3;
+    case Action::AfdRestore:
+    case Action::TrfDel: return IdAction4;
+  }
+  return 0;
+}
+
+class FolderOutsideCodePage : public HostileTest, public ::testing::WithParamInterface<CodePageCase> {};
+
+TEST_P(FolderOutsideCodePage, IsNamedInAnErrorAndNothingIsTouched) {
+  const CodePageCase& c = GetParam();
+  ASSERT_NE(GetACP(), static_cast<UINT>(CP_UTF8)) << "a UTF-8 code page holds every character";
+  Install(c.edition, c.language);
+  sandbox.SetTrafficKey();
+  WriteBytes(Config(), Library(5));
+  PutAllRows(sandbox.AddonFolder());
+  const std::wstring& base = c.source == Source::AddonValue ? sandbox.AddonFolder() : sandbox.SimulatorFolder();
+  std::wstring text = base + L"\\";
+  if (c.lookAlike) {
+    text = base;
+    const auto a = text.rfind(L'a');
+    ASSERT_NE(a, std::wstring::npos);
+    text[a] = L'\u0105';
+  } else {
+    text += L"\u4e2d";
+  }
+  if (c.source == Source::SimulatorValue) sandbox.SetSimulatorKey(c.edition, text);
+  if (c.source == Source::AddonValue) sandbox.SetAddonKey(text);
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  if (c.source == Source::Field) ASSERT_NO_FATAL_FAILURE(SetFolderField(text));
+  if (c.source != Source::AddonValue) {
+    EXPECT_TEXT(TextOf(Control(main, IdEditFolder)), text);
+  }
+  const Tree simulatorBefore = TreeOf(sandbox.SimulatorFolder());
+  const Tree addonBefore = TreeOf(sandbox.AddonFolder());
+
+  Click(Control(main, ActionButtonOf(c.action)));
+  Expect(kFolderOutsideCodePage, IDOK, text);
+  ExpectIdle();
+  EXPECT_FALSE(FindTopLevel(run->pid(), L"TForm2")) << "the airport dialog must not open";
+  EXPECT_TRUE(TreeOf(sandbox.SimulatorFolder()) == simulatorBefore);
+  EXPECT_TRUE(TreeOf(sandbox.AddonFolder()) == addonBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderOutsideCodePage, ::testing::ValuesIn(kCodePageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace ui

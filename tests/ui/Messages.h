@@ -47,9 +47,15 @@ inline const Message kBusyNoExit{L"各種設定処理中のため終了するこ
                                  L"You can't finish the program because under processing.", L"警告", L"Warning"};
 // A path composed from a folder text does not fit; the path follows (one of
 // more than 300 characters as its first 200 and last 60 around an ellipsis).
-inline const Message kPathTooLong{
-    L"フォルダのパスが長すぎます（259文字まで）。処理を中止します。",
-    L"The folder path is too long (259 characters at most).\nThe process will be stopped.", L"エラー", L"Error", true};
+inline const Message kPathTooLong{L"パスが長すぎます（259文字まで）。処理を中止します。",
+                                  L"The path is too long (259 characters at most).\nThe process will be stopped.",
+                                  L"エラー", L"Error", true};
+// A folder text holds a character the system's code page has no byte for;
+// the folder text follows as it was given.
+inline const Message kFolderOutsideCodePage{
+    L"フォルダのパスにこのシステムでは使えない文字が含まれています。処理を中止します。",
+    L"The folder path holds characters that this system cannot use in a path.\nThe process will be stopped.",
+    L"エラー", L"Error", true};
 
 // Any of the six actions, right after its first Yes, while the simulator
 // runs: a warning with Retry and Cancel (BoxButtons does not cover it).

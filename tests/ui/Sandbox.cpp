@@ -12,6 +12,10 @@ namespace {
 
 const wchar_t* const kLocaleKey = L"Control Panel\\International";
 const wchar_t* const kLocaleValue = L"Locale";
+// The display scale a program started afterwards sees (Wine reads it at a
+// process's start).
+const wchar_t* const kDesktopKey = L"Control Panel\\Desktop";
+const wchar_t* const kLogPixelsValue = L"LogPixels";
 
 // HKLM keys the programs read; tests start with none of them.
 const wchar_t* const kProductKeys[] = {
@@ -178,6 +182,8 @@ class RegistrySnapshot {
 Sandbox::Sandbox() {
   snapshots_.push_back(std::make_unique<RegistrySnapshot>(HKEY_CURRENT_USER, kLocaleKey,
                                                           kLocaleValue));
+  // Put back by the destructor, which also runs when a test fails or throws.
+  snapshots_.push_back(std::make_unique<RegistrySnapshot>(HKEY_CURRENT_USER, kDesktopKey, kLogPixelsValue));
   for (const wchar_t* key : kProductKeys) {
     snapshots_.push_back(std::make_unique<RegistrySnapshot>(HKEY_LOCAL_MACHINE, key));
     DeleteTree(HKEY_LOCAL_MACHINE, key);
@@ -234,6 +240,13 @@ void Sandbox::SetLocaleDword(DWORD value) {
 void Sandbox::RemoveLocale() {
   WritableKey key(HKEY_CURRENT_USER, kLocaleKey);
   RegDeleteValueW(key.get(), kLocaleValue);
+}
+
+void Sandbox::UseDpi(int dpi) {
+  WritableKey key(HKEY_CURRENT_USER, kDesktopKey);
+  const DWORD value = static_cast<DWORD>(dpi);
+  Check(RegSetValueExW(key.get(), kLogPixelsValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
+        "RegSetValueExW");
 }
 
 void Sandbox::UseLanguage(Language language) {

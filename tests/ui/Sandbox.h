@@ -39,6 +39,9 @@ class Sandbox {
   void SetLocaleDword(DWORD value);          // a type the programs must not accept
   void RemoveLocale();
   void UseLanguage(Language language);  // "00000411" or "00000409"
+  // HKCU "Control Panel\Desktop" value "LogPixels": the dots per inch of the
+  // display, as programs started from now on see it (96 is 100 %).
+  void UseDpi(int dpi);
 
   // HKLM simulator key of the edition, value "EXE Path"; nullopt makes the key
   // without the value.

@@ -9,10 +9,12 @@
 
 #include "Editions.h"
 #include "Text.h"
+#include "WindowDriver.h"
 
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  ui::BecomeDpiAware();
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (std::strncmp(arg, "--fs2002=", 9) == 0)

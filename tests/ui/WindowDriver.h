@@ -13,6 +13,11 @@
 
 namespace ui {
 
+// Makes this program see every window in real pixels: a program unaware of
+// the display scale is shown other programs' windows scaled down to 96 DPI.
+// Called first thing, before any window is looked at.
+void BecomeDpiAware();
+
 // A visible top-level window of class `windowClass` belonging to process `pid`.
 HWND FindTopLevel(DWORD pid, const wchar_t* windowClass);
 HWND WaitForTopLevel(DWORD pid, const wchar_t* windowClass,

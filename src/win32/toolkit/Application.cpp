@@ -4,12 +4,72 @@
 
 #include <stdexcept>
 
+#include "DisplayScale.h"
+#include "Dpi.h"
 #include "Form.h"
 #include "Utf.h"
 
 TApplication Application;
 
+namespace {
+
+// Posted to the application window when it is activated.
+constexpr UINT kActivateForm = WM_APP + 1;
+
+// The form a user means when they pick the program's task bar button or its
+// Alt+Tab entry: the main form, or the modal window over it.
+void ActivateForm() {
+  TForm* main = Application.MainForm();
+  if (!main) return;
+  HWND target = GetLastActivePopup(main->Handle());
+  if (!target || !IsWindowVisible(target) || !IsWindowEnabled(target)) target = main->Handle();
+  if (IsWindowVisible(target) && IsWindowEnabled(target)) SetForegroundWindow(target);
+}
+
+LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      // The task bar button's Close closes the main form, through its close query.
+      if (TForm* main = Application.MainForm()) PostMessageW(main->Handle(), WM_CLOSE, 0, 0);
+      return 0;
+    case WM_ACTIVATE:
+      // Activation passes on to a form once the system has finished with it.
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(window, kActivateForm, 0, 0);
+      return 0;
+    case kActivateForm:
+      ActivateForm();
+      return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+HWND TApplication::Handle() {
+  if (handle_) return handle_;
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &ApplicationWindowProc;
+  windowClass.hInstance = instance;
+  // The task bar and Alt+Tab show this window's icons, at the system's sizes.
+  windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                    GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                      LR_DEFAULTCOLOR));
+  windowClass.lpszClassName = L"TApplication";
+  RegisterClassExW(&windowClass);
+  // No size, in the middle of the screen: it has a task bar button but is never seen.
+  handle_ = CreateWindowExW(0, windowClass.lpszClassName, WidenUtf8(Utf8Text::Of(Title.c_str())).c_str(),
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS, GetSystemMetrics(SM_CXSCREEN) / 2,
+                            GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, nullptr);
+  if (!handle_) throw std::runtime_error("The application window could not be created");
+  return handle_;
+}
+
 void TApplication::Initialize() {
+  UseDisplayScale();
   // Loads the common controls the manifest asks for, so that every control
   // takes the system's current look.
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
@@ -18,18 +78,25 @@ void TApplication::Initialize() {
 
 TApplication::~TApplication() {
   forms_.clear();
-  if (font_) DeleteObject(font_);
+  if (handle_) DestroyWindow(handle_);
+  for (const auto& font : fonts_) DeleteObject(font.second);
 }
 
-HFONT TApplication::Font() {
-  if (!font_)
-    font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"ＭＳ Ｐゴシック");
-  return font_;
+HFONT TApplication::Font(int dpi) {
+  HFONT& font = fonts_[dpi];
+  // Height -12 at 96 DPI: 9 points at every scale.
+  if (!font)
+    font = CreateFontW(ScaleToDpi(-12, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       L"ＭＳ Ｐゴシック");
+  return font;
 }
 
 void TApplication::Run() {
   if (!mainForm_) return;
+  // The task bar button comes with the main form and reads the title.
+  SetWindowTextW(Handle(), WidenUtf8(Utf8Text::Of(Title.c_str())).c_str());
+  ShowWindow(Handle(), SW_SHOWNA);
   mainForm_->Show();
   while (!terminated_) HandleMessage();
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,8 +16,14 @@ class TApplication {
  public:
   void Initialize();
 
-  // Shown on the error report's caption.
+  // Shown on the error report's caption, and as the application window's
+  // caption on the task bar and in Alt+Tab.
   std::string Title;
+
+  // The application window: never seen (no size), it owns the main form and
+  // stands for the program on the task bar and in Alt+Tab, with Title and the
+  // program's icon, in both languages alike. Made on first use.
+  HWND Handle();
 
   // Creates a form and keeps it until the program ends; the first form
   // created is the main form, and closing it ends the program.
@@ -47,8 +54,8 @@ class TApplication {
   // such as a window procedure.
   void HandleException();
 
-  // The one font of every window and control.
-  HFONT Font();
+  // The one font of every window and control, at a display scale.
+  HFONT Font(int dpi);
 
   ~TApplication();
 
@@ -58,7 +65,8 @@ class TApplication {
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
-  HFONT font_ = nullptr;
+  std::map<int, HFONT> fonts_;  // by dots per inch
+  HWND handle_ = nullptr;
 };
 
 extern TApplication Application;

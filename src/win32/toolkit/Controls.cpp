@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "DisplayScale.h"
 #include "Utf.h"
 
 bool TControl::Enabled() const { return IsWindowEnabled(handle_) != FALSE; }
@@ -26,6 +27,13 @@ void TEdit::Notify(WORD code) {
   if (code == EN_CHANGE && OnChange) OnChange(this);
 }
 
+void TEdit::Created() {
+  // No length limit: a user may type or paste a folder text of any length
+  // (an edit takes 32,767 characters by default); the actions refuse one
+  // that makes too long a path, naming it.
+  SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+}
+
 void TEdit::SetText(const std::wstring& text) {
   // An edit reports EN_CHANGE for every WM_SETTEXT, even of the same text; the
   // handlers count on hearing only real changes.
@@ -34,7 +42,6 @@ void TEdit::SetText(const std::wstring& text) {
 
 std::string TEdit::AnsiText() const { return NarrowAnsi(Text()); }
 
-void TEdit::SetAnsiText(const std::string& text) { SetText(WidenAnsi(text)); }
 
 void TCheckBox::Notify(WORD code) {
   if (code == BN_CLICKED && OnClick) OnClick(this);
@@ -56,13 +63,8 @@ constexpr UINT kCheckedImage = 2;
 
 UINT StateImageOf(UINT state) { return (state & LVIS_STATEIMAGEMASK) >> 12; }
 
-// Check box pictures that fit a row as high as the tool's font; the
-// system's own are larger.
-constexpr int kCheckImageSize = 12;
-
-// Unchecked and checked, drawn by the system in its flat style.
-HIMAGELIST MakeCheckImages() {
-  const int size = kCheckImageSize;
+// Unchecked and checked, drawn by the system in its flat style, `size` pixels square.
+HIMAGELIST MakeCheckImages(int size) {
   HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR24, 2, 0);
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
@@ -85,14 +87,33 @@ HIMAGELIST MakeCheckImages() {
 
 void TCheckListBox::Created() {
   ListView_SetExtendedListViewStyle(Handle(), LVS_EX_CHECKBOXES);
-  // The list made check box pictures of its own with the style; replaced by
-  // pictures that fit a row, they are ours to destroy. The list destroys the
-  // ones it holds when it goes.
-  checkImages_ = MakeCheckImages();
-  if (HIMAGELIST own = ListView_SetImageList(Handle(), checkImages_, LVSIL_STATE)) ImageList_Destroy(own);
+  UseCheckImages();
   LVCOLUMNW column{};
   column.mask = LVCF_WIDTH;
   ListView_InsertColumn(Handle(), 0, &column);
+  Remeasure();
+  FitColumn();
+}
+
+void TCheckListBox::ScaleTo(int dpi) {
+  itemHeight_ = ScaleToDpi(designItemHeight_, dpi);
+  checkSize_ = ScaleToDpi(kDesignCheckSize, dpi);
+  if (!Handle()) return;
+  UseCheckImages();
+  Remeasure();
+  FitColumn();
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TCheckListBox::UseCheckImages() {
+  // The list made check box pictures of its own with the style, and pictures
+  // of an earlier scale may be in place; replaced, they are ours to destroy.
+  // The list destroys the ones it holds when it goes.
+  checkImages_ = MakeCheckImages(checkSize_);
+  if (HIMAGELIST old = ListView_SetImageList(Handle(), checkImages_, LVSIL_STATE)) ImageList_Destroy(old);
+}
+
+void TCheckListBox::Remeasure() {
   // The list asks its parent for the row height (WM_MEASUREITEM) when its
   // size changes: one pixel taller and back makes it ask now.
   RECT frame{};
@@ -101,7 +122,6 @@ void TCheckListBox::Created() {
   constexpr UINT kSizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
   SetWindowPos(Handle(), nullptr, 0, 0, width, height + 1, kSizeOnly);
   SetWindowPos(Handle(), nullptr, 0, 0, width, height, kSizeOnly);
-  FitColumn();
 }
 
 bool TCheckListBox::MeasureItem(MEASUREITEMSTRUCT& item) {
@@ -121,8 +141,8 @@ bool TCheckListBox::DrawItem(const DRAWITEMSTRUCT& item) {
   icon.left = LVIR_ICON;
   SendMessageW(Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&icon));
   const int stateWidth = icon.left - row.left;
-  const int x = row.left + (stateWidth > kCheckImageSize ? (stateWidth - kCheckImageSize) / 2 : 0);
-  const int y = row.top + (row.bottom - row.top - kCheckImageSize) / 2;
+  const int x = row.left + (stateWidth > checkSize_ ? (stateWidth - checkSize_) / 2 : 0);
+  const int y = row.top + (row.bottom - row.top - checkSize_) / 2;
   const UINT image = StateImageOf(ListView_GetItemState(Handle(), index, LVIS_STATEIMAGEMASK));
   if (image > 0) ImageList_Draw(checkImages_, static_cast<int>(image) - 1, dc, x, y, ILD_NORMAL);
 

@@ -46,6 +46,10 @@ class TControl {
   }
   // Runs once the window exists with its font, for settings that need the window.
   virtual void Created() {}
+  // The form's scale, in dots per inch: before the window is made, and again
+  // whenever the form moves to a monitor of another scale. For what a control
+  // sizes itself (list rows, check box pictures); place and font are the form's.
+  virtual void ScaleTo(int dpi) { (void)dpi; }
   // WM_MEASUREITEM and WM_DRAWITEM for an owner-drawn control; true when handled.
   virtual bool MeasureItem(MEASUREITEMSTRUCT& item) {
     (void)item;
@@ -82,12 +86,12 @@ class TEdit : public TControl {
   bool TabStop() const override { return true; }
   void BindHandler(TNotifyEvent handler) override { OnChange = std::move(handler); }
   void Notify(WORD code) override;
+  void Created() override;
   void SetText(const std::wstring& text) override;
   using TControl::SetText;
 
   // The text as a path in the system's ANSI code page.
   std::string AnsiText() const;
-  void SetAnsiText(const std::string& text);
 };
 
 class TGroupBox : public TControl {
@@ -142,7 +146,8 @@ class TCheckBox : public TControl {
 // with the space bar. Changes made in code (AddItem, SetChecked) raise no event.
 class TCheckListBox : public TControl {
  public:
-  explicit TCheckListBox(int itemHeight) : itemHeight_(itemHeight) {}
+  // `itemHeight`: the rows' height at 96 DPI.
+  explicit TCheckListBox(int itemHeight) : designItemHeight_(itemHeight), itemHeight_(itemHeight) {}
 
   TNotifyEvent OnClick;
   const wchar_t* WindowClass() const override { return L"SysListView32"; }
@@ -151,6 +156,7 @@ class TCheckListBox : public TControl {
   bool TabStop() const override { return true; }
   void BindHandler(TNotifyEvent handler) override { OnClick = std::move(handler); }
   void Created() override;
+  void ScaleTo(int dpi) override;
   LRESULT NotifyFrom(const NMHDR& header) override;
   bool MeasureItem(MEASUREITEMSTRUCT& item) override;
   bool DrawItem(const DRAWITEMSTRUCT& item) override;
@@ -166,7 +172,15 @@ class TCheckListBox : public TControl {
 
  private:
   void FitColumn();
+  // Makes the list ask for its row height again.
+  void Remeasure();
+  void UseCheckImages();
+  // Check box pictures as high as a row of the tool's font at 96 DPI; the
+  // system's own are larger.
+  static constexpr int kDesignCheckSize = 12;
+  int designItemHeight_;
   int itemHeight_;
+  int checkSize_ = kDesignCheckSize;
   HIMAGELIST checkImages_ = nullptr;  // the list's own, destroyed with it
   bool changingInCode_ = false;
 };

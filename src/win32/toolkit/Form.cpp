@@ -3,10 +3,15 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "DisplayScale.h"
+#include "Dpi.h"
 #include "ThreadWindows.h"
 #include "Utf.h"
 
 namespace {
+
+// WM_DPICHANGED: Windows 8.1 and later send it; the headers for XP lack it.
+constexpr UINT kDpiChanged = 0x02E0;
 
 DWORD FrameStyle(TBorderStyle border) {
   switch (border) {
@@ -16,8 +21,13 @@ DWORD FrameStyle(TBorderStyle border) {
   return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 }
 
-DWORD FrameExStyle(TBorderStyle border) {
-  return border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : WS_EX_APPWINDOW;
+DWORD FrameExStyle(TBorderStyle border) { return border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0; }
+
+// The outer rectangle, at the origin, around a client area of the layout's size at `dpi`.
+RECT FrameAt(const TFormProperties& properties, int dpi) {
+  RECT frame{0, 0, ScaleToDpi(properties.clientWidth, dpi), ScaleToDpi(properties.clientHeight, dpi)};
+  AdjustFrameForDpi(frame, FrameStyle(properties.border), FrameExStyle(properties.border), dpi);
+  return frame;
 }
 
 void RegisterFormClass(const wchar_t* className, WNDPROC procedure, bool withIcon) {
@@ -48,19 +58,23 @@ std::vector<HWND> EnabledThreadWindows(HWND except) {
 
 }  // namespace
 
-TForm::TForm(const TFormProperties& properties) {
+TForm::TForm(const TFormProperties& properties) : properties_(properties) {
   RegisterFormClass(properties.className, &TForm::WindowProc, properties.border != TBorderStyle::Dialog);
   const DWORD style = FrameStyle(properties.border);
   const DWORD exStyle = FrameExStyle(properties.border);
-  RECT frame{0, 0, properties.clientWidth, properties.clientHeight};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  // Forms after the first belong to the main form, so they stay above it and
-  // have no task bar button of their own.
-  HWND owner = Application.MainForm() ? Application.MainForm()->Handle() : nullptr;
+  dpi_ = SystemDpi();
+  const RECT frame = FrameAt(properties_, dpi_);
+  // The main form belongs to the application window, whose button is the
+  // program's one on the task bar; forms after it belong to the main form,
+  // so they stay above it.
+  HWND owner = Application.MainForm() ? Application.MainForm()->Handle() : Application.Handle();
   handle_ = CreateWindowExW(exStyle, properties.className, WidenUtf8(properties.japaneseCaption).c_str(), style,
                             CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, owner,
                             nullptr, GetModuleHandleW(nullptr), this);
   if (!handle_) throw std::runtime_error("The window could not be created");
+  // Made on a monitor of another scale than the system's, it takes its monitor's.
+  const int monitorDpi = WindowDpi(handle_);
+  if (monitorDpi != dpi_) ApplyDpi(monitorDpi, nullptr);
 }
 
 TForm::~TForm() {
@@ -72,8 +86,15 @@ TForm::~TForm() {
 
 void TForm::SetCaption(Utf8Text text) { SetWindowTextW(handle_, WidenUtf8(text).c_str()); }
 
+RECT TForm::ScaledPlace(const Placement& p) const {
+  const int left = ScaleToDpi(p.frame.left, dpi_) + ScaleToDpi(p.bounds.left, dpi_);
+  const int top = ScaleToDpi(p.frame.top, dpi_) + ScaleToDpi(p.bounds.top, dpi_);
+  return {left, top, left + ScaleToDpi(p.bounds.width, dpi_), top + ScaleToDpi(p.bounds.height, dpi_)};
+}
+
 void TForm::CreateControlsInTabOrder(std::vector<Placement>& placements) {
-  const HFONT font = Application.Font();
+  placements_ = placements;
+  const HFONT font = Application.Font(dpi_);
   HWND previous = HWND_TOP;
   for (auto& p : placements) {
     TControl& control = *p.control;
@@ -85,8 +106,11 @@ void TForm::CreateControlsInTabOrder(std::vector<Placement>& placements) {
     // Known before it exists: an owner-drawn control asks for its item height
     // while it is being made.
     controlsById_[p.id] = &control;
+    control.ScaleTo(dpi_);
+    const RECT place = ScaledPlace(p);
     control.handle_ = CreateWindowExW(control.ExStyle(), control.WindowClass(), WidenUtf8(p.japaneseText).c_str(),
-                                      style, p.bounds.left, p.bounds.top, p.bounds.width, p.bounds.height, handle_,
+                                      style, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                                      handle_,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(p.id)), GetModuleHandleW(nullptr),
                                       nullptr);
     if (!control.handle_) throw std::runtime_error("A control could not be created");
@@ -100,6 +124,31 @@ void TForm::CreateControlsInTabOrder(std::vector<Placement>& placements) {
   for (auto& p : placements)
     if (p.control->IsContainer())
       SetWindowPos(p.control->handle_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TForm::ApplyDpi(int dpi, const RECT* suggested) {
+  dpi_ = dpi;
+  RECT frame{};
+  if (suggested) {
+    frame = *suggested;
+  } else {
+    RECT now{};
+    GetWindowRect(handle_, &now);
+    frame = FrameAt(properties_, dpi_);
+    OffsetRect(&frame, now.left - frame.left, now.top - frame.top);
+  }
+  constexpr UINT kNoActivation = SWP_NOZORDER | SWP_NOACTIVATE;
+  SetWindowPos(handle_, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+               kNoActivation);
+  const HFONT font = Application.Font(dpi_);
+  for (const auto& p : placements_) {
+    const RECT place = ScaledPlace(p);
+    SetWindowPos(p.control->handle_, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, kNoActivation);
+    SendMessageW(p.control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    p.control->ScaleTo(dpi_);
+  }
+  InvalidateRect(handle_, nullptr, TRUE);
 }
 
 void TForm::Show() {
@@ -185,6 +234,11 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
+    case kDpiChanged:
+      // Moved to a monitor of another scale: the rectangle Windows suggests
+      // keeps the window where the user dragged it.
+      ApplyDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case DM_GETDEFID: {
       // Enter presses the button that has the focus; with no button focused
       // it presses nothing (Esc never does: no button is a cancel button).
@@ -204,6 +258,7 @@ LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     form->handle_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    ScaleNonClientArea(window);
   }
   auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!form) return DefWindowProcW(window, message, wParam, lParam);

@@ -24,7 +24,7 @@ constexpr int mrCancel = 2;
 
 struct TFormProperties {
   const wchar_t* className;  // registered per form class, so that tools find the window by it
-  int clientWidth;
+  int clientWidth;           // at 96 DPI, like every size of a layout table
   int clientHeight;
   TBorderStyle border;
   Utf8Text japaneseCaption;
@@ -43,10 +43,11 @@ enum TControlOptions : unsigned {
 #define FORM_CONTROL(FormClass, member) [](FormClass& form) -> TControl& { return form.member; }
 
 // One control of a form's layout, one row of a table beside the form's class
-// as a designer's form file would hold it. Positions are pixels within the
-// parent's client area; the tab order counts within the parent. A framed
-// control is made a child of the window at its frame's offset, and a parent
-// id the table does not hold stops the form's construction.
+// as a designer's form file would hold it. Positions are pixels at 96 DPI
+// within the parent's client area, scaled to the form's display scale; the
+// tab order counts within the parent. A framed control is made a child of the
+// window at its frame's offset, and a parent id the table does not hold stops
+// the form's construction.
 template <class Form>
 struct TControlRow {
   TControl& (*control)(Form&);
@@ -68,6 +69,8 @@ class TForm {
 
   HWND Handle() const { return handle_; }
   void SetCaption(Utf8Text text);
+  // Dots per inch the window is laid out for: its monitor's.
+  int Dpi() const { return dpi_; }
 
   // Shows the window: OnShow runs first, then the window appears centred on
   // the screen and the first control of the tab order takes the focus.
@@ -86,16 +89,26 @@ class TForm {
   struct Placement {
     TControl* control;
     int id;
-    TBounds bounds;  // within the window's client area
+    TBounds bounds;  // within the parent's client area, at 96 DPI
+    TBounds frame;   // the framing parent's place in the window, or zeros
     Utf8Text japaneseText;
     unsigned options;
   };
   void CreateControlsInTabOrder(std::vector<Placement>& placements);
+  // Where a control sits in the window's client area at the window's scale:
+  // its frame's place and its own, each scaled.
+  RECT ScaledPlace(const Placement& placement) const;
+  // Lays the window out again at another scale: the frame in `suggested` (or
+  // sized for the client area where none is given), the controls and the font.
+  void ApplyDpi(int dpi, const RECT* suggested);
   void Close();
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND handle_ = nullptr;
+  TFormProperties properties_;
+  int dpi_ = 96;
+  std::vector<Placement> placements_;
   std::map<int, TControl*> controlsById_;
   int modalResult_ = mrNone;
   bool modal_ = false;
@@ -117,7 +130,7 @@ void TForm::CreateControls(Form& self, const TControlRow<Form> (&rows)[N]) {
       auto handler = row.handler;
       control.BindHandler([&self, handler](TControl* sender) { (self.*handler)(sender); });
     }
-    Keyed entry{row.tabOrder, -1, {&control, row.id, row.bounds, row.japaneseText, row.options}};
+    Keyed entry{row.tabOrder, -1, {&control, row.id, row.bounds, {0, 0, 0, 0}, row.japaneseText, row.options}};
     if (row.parentId != 0) {
       const auto parent = std::find_if(std::begin(rows), std::end(rows),
                                        [&](const TControlRow<Form>& r) { return r.id == row.parentId; });
@@ -125,8 +138,7 @@ void TForm::CreateControls(Form& self, const TControlRow<Form> (&rows)[N]) {
       if (parent == std::end(rows)) throw std::logic_error("A layout row names a parent that the form does not have");
       entry.outer = parent->tabOrder;
       entry.inner = row.tabOrder;
-      entry.placement.bounds.left += parent->bounds.left;
-      entry.placement.bounds.top += parent->bounds.top;
+      entry.placement.frame = parent->bounds;
     }
     keyed.push_back(entry);
   }
