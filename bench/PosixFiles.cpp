@@ -91,12 +91,38 @@ IFiles::ReadResult PosixFiles::Read(const std::string& path, std::string& bytes)
 }
 
 bool PosixFiles::Replace(const std::string& path, std::string_view bytes) {
+  return ReplaceInPieces(path, [bytes](const PutPiece& put) { return put(bytes); });
+}
+
+bool PosixFiles::ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) {
   const std::string target = Native(path);
   const std::string temporary = TemporaryPathOf(target);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
+  // Small pieces are gathered, large ones written as they are.
+  constexpr std::size_t kBuffer = 256 * 1024;
+  std::string buffer;
+  buffer.reserve(kBuffer);
+  bool written = true;
+  auto flush = [&] {
+    written = written && WriteAll(fd, buffer);
+    buffer.clear();
+    return written;
+  };
+  bool ok = content([&](std::string_view piece) {
+    if (buffer.size() + piece.size() <= kBuffer) {
+      buffer.append(piece);
+      return true;
+    }
+    if (!flush()) return false;
+    if (piece.size() < kBuffer) {
+      buffer.append(piece);
+      return true;
+    }
+    return written = WriteAll(fd, piece);
+  });
   // The new content is whole and on disk before it takes the old one's place.
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = ok && flush() && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {

@@ -19,6 +19,8 @@ class PosixFiles : public IFiles {
   bool Copy(const std::string& from, const std::string& to) override;
   ReadResult Read(const std::string& path, std::string& bytes) override;
   bool Replace(const std::string& path, std::string_view bytes) override;
+  // Writes the pieces as they come, through a buffer, not joined first.
+  bool ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) override;
   MatchResult AnyMatch(const std::string& pattern) override;
   bool Remove(const std::string& path) override;
   bool CanRead(const std::string& path) override;

@@ -2,6 +2,7 @@
 // The file operations the actions need, one Windows call each. The
 // core reaches the disk only through this, so that its decisions can be tested
 // against files held in memory and against failures injected at any step.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,21 @@ class IFiles {
   // was or holds exactly these bytes, whatever happens meanwhile. The content
   // is written to TemporaryPathOf(path) first.
   virtual bool Replace(const std::string& path, std::string_view bytes) = 0;
+  // Replace, with the content handed over in pieces: `content` gives each
+  // piece to `put` in order, and returns false when a piece was refused or it
+  // gave up. The same promise as Replace. This one joins the pieces and calls
+  // Replace; a seam that can write them as they come saves building a copy of
+  // a file of megabytes.
+  using PutPiece = std::function<bool(std::string_view)>;
+  virtual bool ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) {
+    std::string bytes;
+    if (!content([&bytes](std::string_view piece) {
+          bytes.append(piece);
+          return true;
+        }))
+      return false;
+    return Replace(path, bytes);
+  }
   // Whether a search pattern such as "folder\*.bgl" matches at least one file.
   virtual MatchResult AnyMatch(const std::string& pattern) = 0;
   // Deletes a file; true when it is gone afterwards (also when it never was).

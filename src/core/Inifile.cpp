@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "AsciiCase.h"
@@ -76,28 +78,141 @@ std::optional<int> ParseLayer(std::string_view text) {
   return static_cast<int>(value);
 }
 
-int LayerOf(const MemIniFile& store, const std::string& section) {
-  const auto layer = ParseLayer(store.ReadString(section, "Layer", ""));
-  if (!layer) throw StoreError{Kind::BadLayer, section};
-  return *layer;
+// What the store reads of the first section of an area's name.
+struct AreaValues {
+  std::string local;
+  std::optional<int> layer;  // none: missing, empty or no integer
+};
+
+AreaValues ReadValues(const MemIniFile& store, const std::string& name) {
+  return AreaValues{store.ReadString(name, "Local", ""), ParseLayer(store.ReadString(name, "Layer", ""))};
 }
 
-// The file was there when the operation began: gone now, it is being moved
-// or replaced by someone else, and an empty store written back in its place
-// would lose every area the user has.
-MemIniFile Load(TStoreAccess& access, const std::string& path) {
-  std::string bytes;
-  switch (access.files.Read(path, bytes)) {
-    case IFiles::ReadResult::Ok: return MemIniFile(bytes);
-    case IFiles::ReadResult::NotFound: throw StoreError{Kind::Missing, {}};
-    case IFiles::ReadResult::Failed: break;
+// The area sections in file order with the Local and Layer the store reads
+// for each, kept beside the store while it changes, so that each entry's
+// scan compares texts instead of looking every area up again. As with the
+// store itself, a name that the file holds twice reads and writes the first
+// section of that name, from every place where it is listed.
+class AreaList {
+ public:
+  struct Area {
+    std::string name;
+    std::optional<int> number;
+    std::size_t values;  // into values_, one per first section
+  };
+
+  explicit AreaList(const MemIniFile& store) {
+    std::vector<std::string> names;
+    store.ReadSections(names);
+    std::unordered_map<std::size_t, std::size_t> valuesOf;  // first section -> values_
+    for (auto& name : names) {
+      if (!IsAreaSection(name)) continue;
+      const auto [it, fresh] = valuesOf.try_emplace(store.SectionId(name), values_.size());
+      if (fresh) values_.push_back(ReadValues(store, name));
+      const auto number = AreaNumber(name);
+      areas_.push_back(Area{std::move(name), number, it->second});
+    }
   }
-  throw StoreError{Kind::ReadFailed, {}};
+
+  std::vector<Area>& areas() { return areas_; }
+  AreaValues& ValuesOf(const Area& area) { return values_[area.values]; }
+  int LayerOf(const Area& area) const {
+    const auto& layer = values_[area.values].layer;
+    if (!layer) throw StoreError{Kind::BadLayer, area.name};
+    return *layer;
+  }
+
+  void Append(const MemIniFile& store, const std::string& name) {
+    values_.push_back(ReadValues(store, name));
+    areas_.push_back(Area{name, AreaNumber(name), values_.size() - 1});
+  }
+  // The area's first section was erased: its name now reaches the next one.
+  void Erase(const MemIniFile& store, std::vector<Area>::iterator area) {
+    const std::size_t values = area->values;
+    const std::string name = std::move(area->name);
+    areas_.erase(area);
+    values_[values] = ReadValues(store, name);
+  }
+
+ private:
+  std::vector<Area> areas_;
+  std::vector<AreaValues> values_;
+};
+
+}  // namespace
+
+// The file as one operation holds it.
+struct LoadedStore {
+  explicit LoadedStore(std::string bytes) : store(std::move(bytes)), areas(store) {}
+  MemIniFile store;
+  AreaList areas;
+};
+
+// The store's content goes to the disk as it is written out, a copy of the
+// whole never made.
+bool WriteStore(IFiles& files, const std::string& path, const MemIniFile& store) {
+  return files.ReplaceInPieces(path, [&store](const IFiles::PutPiece& put) { return store.WriteTo(put); });
 }
 
-void WriteBack(TStoreAccess& access, const std::string& path, const MemIniFile& store) {
-  if (!access.files.Replace(path, store.Text())) throw StoreError{Kind::WriteFailed, {}};
-}
+// What the store's functions may do with a session.
+struct SessionAccess {
+  // The file was there when the operation began: gone now, it is being moved
+  // or replaced by someone else, and an empty store written back in its place
+  // would lose every area the user has.
+  static std::string ReadFile(TStoreAccess& access, const std::string& path) {
+    std::string bytes;
+    switch (access.files.Read(path, bytes)) {
+      case IFiles::ReadResult::Ok: return bytes;
+      case IFiles::ReadResult::NotFound: throw StoreError{Kind::Missing, {}};
+      case IFiles::ReadResult::Failed: break;
+    }
+    throw StoreError{Kind::ReadFailed, {}};
+  }
+
+  // The file as the call works on it: the session's copy (read again when it
+  // may have changed meanwhile, and parsed again only if it did), or a copy
+  // of its own when there is no session.
+  static LoadedStore& Load(TStoreAccess& access, const std::string& path, std::unique_ptr<LoadedStore>& own) {
+    StoreSession* session = access.session;
+    if (!session) {
+      own = std::make_unique<LoadedStore>(ReadFile(access, path));
+      return *own;
+    }
+    if (session->loaded_ && session->stale_ && !session->changed_) {
+      std::string bytes = ReadFile(access, path);
+      if (bytes != session->loaded_->store.Source()) session->loaded_.reset();
+      if (!session->loaded_) session->loaded_ = std::make_unique<LoadedStore>(std::move(bytes));
+    }
+    session->stale_ = false;
+    if (!session->loaded_) session->loaded_ = std::make_unique<LoadedStore>(ReadFile(access, path));
+    return *session->loaded_;
+  }
+
+  // The call changed the copy: written now without a session, at the commit with one.
+  static void Changed(TStoreAccess& access, const std::string& path, const LoadedStore& loaded) {
+    if (access.session) {
+      access.session->changed_ = true;
+      return;
+    }
+    if (!WriteStore(access.files, path, loaded.store)) throw StoreError{Kind::WriteFailed, {}};
+  }
+
+  static bool Commit(TStoreAccess& access, const std::string& path) {
+    StoreSession* session = access.session;
+    if (!session || !session->changed_) return true;
+    if (!WriteStore(access.files, path, session->loaded_->store)) {
+      access.failure = StoreFailure{Kind::WriteFailed, {}};
+      return false;
+    }
+    session->changed_ = false;
+    return true;
+  }
+};
+
+StoreSession::StoreSession() = default;
+StoreSession::~StoreSession() = default;
+
+namespace {
 
 bool Absorb(TStoreAccess& access, const StoreError& error) {
   access.failure = StoreFailure{error.kind, error.section};
@@ -110,8 +225,7 @@ std::string AreaName(int number) {
   return name;
 }
 
-void AppendArea(MemIniFile& store, const A_DATA& entry, int number, int layer) {
-  const std::string section = AreaName(number);
+void AppendArea(MemIniFile& store, const A_DATA& entry, const std::string& section, int layer) {
   store.WriteString(section, "Title", entry.Title);
   store.WriteString(section, "Local", entry.Local);
   store.WriteString(section, "Active", entry.Active);
@@ -121,21 +235,18 @@ void AppendArea(MemIniFile& store, const A_DATA& entry, int number, int layer) {
 }
 
 // Appends the entry's area, or switches on the first area with its folder.
-void AddArea(MemIniFile& store, const A_DATA& entry) {
-  std::vector<std::string> sections;
-  store.ReadSections(sections);
+void AddArea(LoadedStore& loaded, const A_DATA& entry) {
   int highestNumber = 0;
   int highestLayer = 0;
   const std::string* highestLayerSection = nullptr;
-  for (const auto& name : sections) {
-    if (!IsAreaSection(name)) continue;
-    if (const auto number = AreaNumber(name); number && *number > highestNumber) highestNumber = *number;
-    if (const int layer = LayerOf(store, name); layer > highestLayer) {
+  for (const auto& area : loaded.areas.areas()) {
+    if (area.number && *area.number > highestNumber) highestNumber = *area.number;
+    if (const int layer = loaded.areas.LayerOf(area); layer > highestLayer) {
       highestLayer = layer;
-      highestLayerSection = &name;
+      highestLayerSection = &area.name;
     }
-    if (SameFolder(store.ReadString(name, "Local", ""), entry.Local)) {
-      store.WriteString(name, "Active", "TRUE");
+    if (SameFolder(loaded.areas.ValuesOf(area).local, entry.Local)) {
+      loaded.store.WriteString(area.name, "Active", "TRUE");
       return;
     }
   }
@@ -143,23 +254,25 @@ void AddArea(MemIniFile& store, const A_DATA& entry) {
   if (highestNumber >= kHighestAreaNumber) return;
   // A layer above the largest integer would be read back as no number at all.
   if (highestLayer == std::numeric_limits<int>::max()) throw StoreError{Kind::LayerTooHigh, *highestLayerSection};
-  AppendArea(store, entry, highestNumber + 1, highestLayer + 1);
+  const std::string section = AreaName(highestNumber + 1);
+  AppendArea(loaded.store, entry, section, highestLayer + 1);
+  loaded.areas.Append(loaded.store, section);
 }
 
 // Removes the first area with the entry's folder; true when one was found.
-bool RemoveArea(MemIniFile& store, const A_DATA& entry) {
-  std::vector<std::string> sections;
-  store.ReadSections(sections);
-  for (auto it = sections.begin(); it != sections.end(); ++it) {
-    if (!IsAreaSection(*it) || !SameFolder(store.ReadString(*it, "Local", ""), entry.Local)) continue;
-    const int removedLayer = LayerOf(store, *it);
-    store.EraseSection(*it);
-    sections.erase(it);
+bool RemoveArea(LoadedStore& loaded, const A_DATA& entry) {
+  auto& areas = loaded.areas.areas();
+  for (auto it = areas.begin(); it != areas.end(); ++it) {
+    if (!SameFolder(loaded.areas.ValuesOf(*it).local, entry.Local)) continue;
+    const int removedLayer = loaded.areas.LayerOf(*it);
+    loaded.store.EraseSection(it->name);
+    loaded.areas.Erase(loaded.store, it);
     // Close the gap: the layers above the removed one move down by one.
-    for (const auto& name : sections) {
-      if (!IsAreaSection(name)) continue;
-      if (const int layer = LayerOf(store, name); layer > removedLayer)
-        store.WriteString(name, "Layer", std::to_string(layer - 1));
+    for (const auto& area : areas) {
+      if (const int layer = loaded.areas.LayerOf(area); layer > removedLayer) {
+        loaded.store.WriteString(area.name, "Layer", std::to_string(layer - 1));
+        loaded.areas.ValuesOf(area).layer = layer - 1;
+      }
     }
     return true;
   }
@@ -175,18 +288,13 @@ std::string BackupPathOf(const std::string& path) {
 bool CheckRegistered(S_DATA* data, TStoreAccess& access) {
   access.failure = {};
   try {
-    const MemIniFile store = Load(access, data->ConfigFile);
-    std::vector<std::string> sections;
-    store.ReadSections(sections);
-    // Every area's folder once; the entries are then matched against all of them.
-    std::vector<std::string> folders;
-    for (const auto& name : sections)
-      if (IsAreaSection(name)) folders.push_back(store.ReadString(name, "Local", ""));
+    std::unique_ptr<LoadedStore> own;
+    LoadedStore& loaded = SessionAccess::Load(access, data->ConfigFile, own);
     for (int i = 0; i < data->Count; ++i) {
       A_DATA& entry = data->Entries[i];
       entry.Registered = 0;
-      for (const auto& folder : folders)
-        if (SameFolder(folder, entry.Local)) entry.Registered = 1;
+      for (const auto& area : loaded.areas.areas())
+        if (SameFolder(loaded.areas.ValuesOf(area).local, entry.Local)) entry.Registered = 1;
     }
     return true;
   } catch (const StoreError& error) {
@@ -198,16 +306,17 @@ bool DeleteAreas(S_DATA* data, bool backup, TStoreAccess& access) {
   access.failure = {};
   if (backup && !BackupConfig(data->ConfigFile, access)) return false;
   try {
-    // One store for all entries: each removal sees what the earlier ones did,
+    // One copy for all entries: each removal sees what the earlier ones did,
     // and the file is written once, when every removal has succeeded.
-    std::optional<MemIniFile> store;
+    std::unique_ptr<LoadedStore> own;
+    LoadedStore* loaded = nullptr;
     bool removed = false;
     for (int i = 0; i < data->Count; ++i) {
       if (!data->Entries[i].Delete) continue;
-      if (!store) store = Load(access, data->ConfigFile);
-      removed = RemoveArea(*store, data->Entries[i]) || removed;
+      if (!loaded) loaded = &SessionAccess::Load(access, data->ConfigFile, own);
+      removed = RemoveArea(*loaded, data->Entries[i]) || removed;
     }
-    if (removed) WriteBack(access, data->ConfigFile, *store);
+    if (removed) SessionAccess::Changed(access, data->ConfigFile, *loaded);
     return true;
   } catch (const StoreError& error) {
     return Absorb(access, error);
@@ -217,15 +326,16 @@ bool DeleteAreas(S_DATA* data, bool backup, TStoreAccess& access) {
 bool AddAreas(S_DATA* data, TStoreAccess& access) {
   access.failure = {};
   try {
-    std::optional<MemIniFile> store;
+    std::unique_ptr<LoadedStore> own;
+    LoadedStore* loaded = nullptr;
     for (int i = 0; i < data->Count; ++i) {
       if (!data->Entries[i].Add) continue;
-      if (!store) store = Load(access, data->ConfigFile);
-      AddArea(*store, data->Entries[i]);
+      if (!loaded) loaded = &SessionAccess::Load(access, data->ConfigFile, own);
+      AddArea(*loaded, data->Entries[i]);
     }
     // Also after a re-activation or at the area limit: the file is written
     // whenever an entry was marked.
-    if (store) WriteBack(access, data->ConfigFile, *store);
+    if (loaded) SessionAccess::Changed(access, data->ConfigFile, *loaded);
     return true;
   } catch (const StoreError& error) {
     return Absorb(access, error);
@@ -239,7 +349,9 @@ bool BackupConfig(const std::string& path, TStoreAccess& access) {
     return false;
   }
   if (access.files.IsReadOnly(path)) {
-    if (!access.messages.Ask(texts::kReadOnlyUpdate, path)) return false;
+    const bool yes = access.messages.Ask(texts::kReadOnlyUpdate, path);
+    if (access.session) access.session->MayHaveChanged();
+    if (!yes) return false;
     access.files.SetArchiveOnly(path);  // a failure shows in the write that follows
   }
   if (!access.files.Copy(path, BackupPathOf(path))) {
@@ -247,4 +359,9 @@ bool BackupConfig(const std::string& path, TStoreAccess& access) {
     return false;
   }
   return true;
+}
+
+bool CommitStore(const std::string& path, TStoreAccess& access) {
+  access.failure = {};
+  return SessionAccess::Commit(access, path);
 }

@@ -6,6 +6,7 @@
 // "Area." compared without regard to case); every other section is left
 // alone. Areas match an entry when their Local equals the entry's Local,
 // ASCII letters compared without regard to case.
+#include <memory>
 #include <string>
 
 #include "FileSeam.h"
@@ -27,11 +28,37 @@ struct StoreFailure {
   std::string section;
 };
 
-// The machine as the store sees it, and what stopped its last call.
+struct LoadedStore;
+
+// One operation's hold on scenery.cfg. Through it the store's calls share one
+// read and one parse of the file, each call changes that same copy, and
+// CommitStore writes the result once, at the end: a failure or a kill at any
+// point leaves the file either as it was or as the whole operation meant it.
+class StoreSession {
+ public:
+  StoreSession();
+  ~StoreSession();
+  StoreSession(const StoreSession&) = delete;
+  StoreSession& operator=(const StoreSession&) = delete;
+
+  // A message box was open since the file was read, long enough for the user
+  // to change it: the next call reads it again and parses it anew if it did.
+  void MayHaveChanged() { stale_ = true; }
+
+ private:
+  friend struct SessionAccess;
+  std::unique_ptr<LoadedStore> loaded_;
+  bool stale_ = false;
+  bool changed_ = false;  // the copy differs from the file
+};
+
+// The machine as the store sees it, and what stopped its last call. Without a
+// session each call reads the file itself and writes back what it changed.
 struct TStoreAccess {
   IFiles& files;
   IMessages& messages;
   StoreFailure failure{};
+  StoreSession* session = nullptr;
 };
 
 // The backup's name: the path less its last four characters, then ".MV_BAK".
@@ -43,7 +70,7 @@ bool CheckRegistered(S_DATA* data, TStoreAccess& access);
 
 // Backs the file up first when asked, then removes the first area of every
 // entry marked Delete and moves the layers above it down by one; the file is
-// written once, after the last removal. False when the backup was refused or
+// written once, after the last removal (with a session: by CommitStore). False when the backup was refused or
 // failed, or an error stopped the removals before anything was written;
 // access.failure says what happened.
 bool DeleteAreas(S_DATA* data, bool backup, TStoreAccess& access);
@@ -55,3 +82,7 @@ bool AddAreas(S_DATA* data, TStoreAccess& access);
 // Copies the file to its backup, asking first when it is read-only. False
 // when the file is missing, the prompt was refused or the copy failed.
 bool BackupConfig(const std::string& path, TStoreAccess& access);
+
+// Writes what the session's calls changed, once; true also when nothing
+// changed. False (access.failure: WriteFailed) when it could not be put in place.
+bool CommitStore(const std::string& path, TStoreAccess& access);

@@ -1,5 +1,6 @@
 #include "MemIniFile.h"
 
+#include <cstring>
 #include <utility>
 
 #include "AsciiCase.h"
@@ -30,57 +31,70 @@ bool HeaderName(std::string_view line, std::string_view& name) {
   return true;
 }
 
-// Splits at CR LF, CR or LF; a last line without an end still counts.
+// Splits at CR LF, CR or LF; a last line without an end still counts. Visits
+// each line's offset into `bytes` (from `start` on), its size without the
+// line end, and where the next line begins.
 template <typename Visit>
-void ForEachLine(std::string_view bytes, Visit visit) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    visit(start, i - start);
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
+void ForEachLine(std::string_view bytes, std::size_t start, Visit visit) {
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  std::size_t lf = 0;  // the next line feed at or after start, or size
+  bool lfKnown = false;
+  while (start < size) {
+    // Line feeds are found a block at a time and remembered, so that a file
+    // of CR-only line ends is not searched to its end for every line.
+    if (!lfKnown || lf < start) {
+      const void* found = std::memchr(data + start, '\n', size - start);
+      lf = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
+      lfKnown = true;
+    }
+    const void* cr = std::memchr(data + start, '\r', lf - start);
+    if (cr) {
+      const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+      const std::size_t next = at + 1 < size && data[at + 1] == '\n' ? at + 2 : at + 1;
+      visit(start, at - start, next);
+      start = next;
+      continue;
+    }
+    const std::size_t next = lf < size ? lf + 1 : size;
+    visit(start, lf - start, next);
+    start = next;
   }
-  if (start < bytes.size()) visit(start, bytes.size() - start);
 }
 
 }  // namespace
 
-MemIniFile::MemIniFile(std::string_view bytes) {
-  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    byteOrderMark_ = std::string(kByteOrderMark);
-    bytes.remove_prefix(kByteOrderMark.size());
-  }
-  source_ = std::string(bytes);
-  lines_.reserve(source_.size() / 24);  // about one line per 24 bytes in a library
+MemIniFile::MemIniFile(std::string&& bytes) : source_(std::move(bytes)) {
+  if (std::string_view(source_).substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    bodyStart_ = kByteOrderMark.size();
+  // Only the headers are found here; each section remembers where its lines
+  // are and whether they already end as write-back ends them.
+  bool crLfSoFar = true;
   std::string_view name;
-  auto closeSection = [this] {
-    if (sections_.empty()) return;
-    Section& last = sections_.back();
-    // Write-back gives every section exactly one empty line at its end.
-    while (last.lineCount > 0 && IsBlankLine(View(lines_[last.firstLine + last.lineCount - 1].text))) {
-      --last.lineCount;
-      lines_.pop_back();
-    }
-  };
-  ForEachLine(source_, [&](std::size_t offset, std::size_t size) {
+  ForEachLine(source_, bodyStart_, [&](std::size_t offset, std::size_t size, std::size_t next) {
     const Span text{-1, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)};
-    if (HeaderName(View(text), name)) {
-      closeSection();
+    const std::string_view line = View(text);
+    if (HeaderName(line, name)) {
       Section section;
       section.header = text;
       section.name = Span{-1, static_cast<std::uint32_t>(name.data() - source_.data()),
                           static_cast<std::uint32_t>(name.size())};
-      section.firstLine = static_cast<std::uint32_t>(lines_.size());
-      sections_.push_back(section);
+      section.bodyBegin = section.keptEnd = static_cast<std::uint32_t>(next);
+      sections_.push_back(std::move(section));
+      crLfSoFar = true;
     } else if (sections_.empty()) {
       preamble_.push_back(MakeLine(text));
-    } else {
-      lines_.push_back(MakeLine(text));
-      ++sections_.back().lineCount;
+    } else if (!IsBlankLine(line)) {
+      Section& section = sections_.back();
+      section.keptEnd = static_cast<std::uint32_t>(offset + size);
+      section.crLfOnly = crLfSoFar;
     }
+    crLfSoFar = crLfSoFar && next - (offset + size) == kLineEnd.size();
   });
-  closeSection();
+  // Sized once for all: at most half full.
+  std::size_t slots = 64;
+  while (slots < 2 * (sections_.size() + 1)) slots *= 2;
+  slots_.assign(slots, 0);
   for (std::uint32_t i = 0; i < sections_.size(); ++i) Index(i);
 }
 
@@ -143,23 +157,36 @@ void MemIniFile::Index(std::uint32_t section) {
   ++indexed_;
 }
 
+std::size_t MemIniFile::SectionId(std::string_view section) const {
+  const std::uint32_t found = Find(section);
+  return found == kNone ? SIZE_MAX : found;
+}
+
 std::uint32_t MemIniFile::Find(std::string_view name) const {
   if (slots_.empty()) return kNone;
   const std::uint32_t entry = slots_[Slot(name)];
   return entry == 0 ? kNone : entry - 1;
 }
 
-const MemIniFile::Line* MemIniFile::FindKey(const Section& section, std::string_view key) const {
-  const std::string_view wanted = TrimBlanks(key);
-  for (std::uint32_t i = 0; i < section.lineCount; ++i) {
-    const Line& line = lines_[section.firstLine + i];
-    if (line.keyEnd != kNoKey && EqualIgnoringAsciiCase(KeyOf(line), wanted)) return &line;
+std::vector<MemIniFile::Line>& MemIniFile::LinesOf(const Section& constSection) const {
+  Section& section = sections_[static_cast<std::size_t>(&constSection - sections_.data())];
+  if (section.split) return section.lines;
+  section.split = true;
+  if (section.keptEnd > section.bodyBegin) {
+    ForEachLine(std::string_view(source_).substr(0, section.keptEnd), section.bodyBegin,
+                [&](std::size_t offset, std::size_t size, std::size_t) {
+                  section.lines.push_back(MakeLine(
+                      Span{-1, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)}));
+                });
   }
-  return nullptr;
+  return section.lines;
 }
 
-MemIniFile::Line* MemIniFile::FindKey(const Section& section, std::string_view key) {
-  return const_cast<Line*>(static_cast<const MemIniFile*>(this)->FindKey(section, key));
+const MemIniFile::Line* MemIniFile::FindKey(const Section& section, std::string_view key) const {
+  const std::string_view wanted = TrimBlanks(key);
+  for (const Line& line : LinesOf(section))
+    if (line.keyEnd != kNoKey && EqualIgnoringAsciiCase(KeyOf(line), wanted)) return &line;
+  return nullptr;
 }
 
 void MemIniFile::ReadSections(std::vector<std::string>& names) const {
@@ -182,20 +209,11 @@ std::uint32_t MemIniFile::AppendSection(std::string_view name) {
   Section section;
   section.header = Keep("[" + std::string(name) + "]");
   section.name = Span{section.header.store, 1, static_cast<std::uint32_t>(name.size())};
-  section.firstLine = static_cast<std::uint32_t>(lines_.size());
-  sections_.push_back(section);
+  section.split = true;
+  sections_.push_back(std::move(section));
   const auto index = static_cast<std::uint32_t>(sections_.size() - 1);
   Index(index);
   return index;
-}
-
-void MemIniFile::InsertLine(std::uint32_t section, Line line) {
-  Section& target = sections_[section];
-  const std::uint32_t at = target.firstLine + target.lineCount;
-  lines_.insert(lines_.begin() + at, line);
-  ++target.lineCount;
-  // Only a section before the last one shifts the lines after it.
-  for (std::uint32_t i = section + 1; i < sections_.size(); ++i) ++sections_[i].firstLine;
 }
 
 void MemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -205,10 +223,10 @@ void MemIniFile::WriteString(std::string_view section, std::string_view key, std
   text.reserve(key.size() + 1 + value.size());
   text.append(key).append(1, '=').append(value);
   const Line line = MakeLine(Keep(std::move(text)));
-  if (Line* existing = FindKey(sections_[target], key))
-    *existing = line;
+  if (const Line* existing = FindKey(sections_[target], key))
+    *const_cast<Line*>(existing) = line;
   else
-    InsertLine(target, line);
+    LinesOf(sections_[target]).push_back(line);
 }
 
 void MemIniFile::EraseSection(std::string_view section) {
@@ -240,25 +258,110 @@ void MemIniFile::EraseSection(std::string_view section) {
   }
 }
 
+namespace {
+
+// Passes pieces of text on, a run of pieces that lie one after another in
+// the loaded bytes as one piece.
+class Writer {
+ public:
+  Writer(const MemIniFile::Put& put, std::string_view source) : put_(put), source_(source) {}
+
+  bool ok() const { return ok_; }
+
+  void Append(std::string_view piece) {
+    if (piece.empty()) return;
+    if (run_.data() && piece.data() == run_.data() + run_.size()) {
+      run_ = std::string_view(run_.data(), run_.size() + piece.size());
+      return;
+    }
+    Flush();
+    if (InSource(piece))
+      run_ = piece;
+    else
+      Emit(piece);
+  }
+  // CR LF: taken from the loaded bytes when they hold one just there.
+  void LineEnd() {
+    if (run_.data()) {
+      const std::size_t end = static_cast<std::size_t>(run_.data() - source_.data()) + run_.size();
+      if (source_.substr(end, kLineEnd.size()) == kLineEnd) {
+        run_ = std::string_view(run_.data(), run_.size() + kLineEnd.size());
+        return;
+      }
+    }
+    Flush();
+    Emit(kLineEnd);
+  }
+  void Flush() {
+    if (!run_.empty()) Emit(run_);
+    run_ = {};
+  }
+
+ private:
+  void Emit(std::string_view piece) { ok_ = ok_ && put_(piece); }
+  bool InSource(std::string_view piece) const {
+    return piece.data() >= source_.data() && piece.data() + piece.size() <= source_.data() + source_.size();
+  }
+  const MemIniFile::Put& put_;
+  std::string_view source_;
+  std::string_view run_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
 std::string MemIniFile::Text() const {
-  std::size_t size = byteOrderMark_.size();
+  const std::string_view byteOrderMark = std::string_view(source_).substr(0, bodyStart_);
+  std::size_t size = byteOrderMark.size();
   for (const auto& line : preamble_) size += line.text.size + kLineEnd.size();
   for (const auto& section : sections_) {
     if (section.erased) continue;
     size += section.header.size + 2 * kLineEnd.size();
-    for (std::uint32_t i = 0; i < section.lineCount; ++i)
-      size += lines_[section.firstLine + i].text.size + kLineEnd.size();
+    if (!section.split) {
+      size += section.keptEnd - section.bodyBegin + kLineEnd.size();
+      continue;
+    }
+    for (const auto& line : section.lines) size += line.text.size + kLineEnd.size();
   }
   std::string text;
   text.reserve(size);
-  text.append(byteOrderMark_);
-  for (const auto& line : preamble_) text.append(View(line.text)).append(kLineEnd);
+  WriteTo([&text](std::string_view piece) {
+    text.append(piece);
+    return true;
+  });
+  return text;
+}
+
+bool MemIniFile::WriteTo(const Put& put) const {
+  Writer out(put, source_);
+  out.Append(std::string_view(source_).substr(0, bodyStart_));
+  for (const auto& line : preamble_) {
+    out.Append(View(line.text));
+    out.LineEnd();
+  }
   for (const auto& section : sections_) {
     if (section.erased) continue;
-    text.append(View(section.header)).append(kLineEnd);
-    for (std::uint32_t i = 0; i < section.lineCount; ++i)
-      text.append(View(lines_[section.firstLine + i].text)).append(kLineEnd);
-    text.append(kLineEnd);
+    out.Append(View(section.header));
+    out.LineEnd();
+    if (section.split) {
+      for (const auto& line : section.lines) {
+        out.Append(View(line.text));
+        out.LineEnd();
+      }
+    } else if (section.keptEnd > section.bodyBegin) {
+      const std::string_view body = std::string_view(source_).substr(0, section.keptEnd);
+      if (section.crLfOnly) {
+        out.Append(body.substr(section.bodyBegin));
+        out.LineEnd();
+      } else {
+        ForEachLine(body, section.bodyBegin, [&](std::size_t offset, std::size_t size, std::size_t) {
+          out.Append(body.substr(offset, size));
+          out.LineEnd();
+        });
+      }
+    }
+    out.LineEnd();
   }
-  return text;
+  out.Flush();
+  return out.ok();
 }

@@ -12,12 +12,15 @@
 // its second byte looks like a letter; of two equal names the first in the
 // file is the one read, written or erased.
 //
-// A library of ten thousand areas is loaded by each call of the area store,
-// so loading copies nothing line by line: lines are spans of the loaded bytes
+// A library may be megabytes of sections the store never looks into, so a
+// load only finds the section headers: a section's lines are split when one
+// of its keys is first read or written, lines are spans of the loaded bytes
 // until they are written, sections are found through a hash index, and an
-// erased section is only marked.
+// erased section is only marked. Write-back copies each run of untouched
+// bytes that already has the written form in one piece.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +28,19 @@
 class MemIniFile {
  public:
   MemIniFile() = default;
-  explicit MemIniFile(std::string_view bytes);
+  explicit MemIniFile(std::string_view bytes) : MemIniFile(std::string(bytes)) {}
+  explicit MemIniFile(const char* bytes) : MemIniFile(std::string(bytes)) {}
+  // Takes the bytes over instead of copying them.
+  explicit MemIniFile(std::string&& bytes);
+
+  // The bytes it was loaded from, as they were.
+  std::string_view Source() const { return source_; }
 
   // All section names in file order (added ones included); the list is emptied first.
   void ReadSections(std::vector<std::string>& names) const;
+  // Which section a name reaches (the first of that name); equal for two
+  // names exactly when they reach the same section. SIZE_MAX when none does.
+  std::size_t SectionId(std::string_view section) const;
   // The value of the first line of the key in the first section of that name,
   // blanks around it removed; the default when section or key is missing.
   std::string ReadString(std::string_view section, std::string_view key,
@@ -41,6 +53,10 @@ class MemIniFile {
 
   // The file as write-back produces it.
   std::string Text() const;
+  // The same bytes handed to `put` piece by piece, in order, without
+  // building them whole; stops at the first piece `put` refuses (false then).
+  using Put = std::function<bool(std::string_view)>;
+  bool WriteTo(const Put& put) const;
 
  private:
   static constexpr std::uint32_t kNoKey = UINT32_MAX;
@@ -60,9 +76,14 @@ class MemIniFile {
   struct Section {
     Span header;  // the header line as it was read, "[name]" for new ones
     Span name;
-    std::uint32_t firstLine = 0;  // into lines_; trailing blank lines are not kept
-    std::uint32_t lineCount = 0;
+    // The loaded lines below the header: from bodyBegin up to the end of the
+    // last one that is not blank (keptEnd; trailing blank lines are dropped).
+    std::uint32_t bodyBegin = 0;
+    std::uint32_t keptEnd = 0;
+    bool crLfOnly = true;  // every line end up to keptEnd is CR LF
     bool erased = false;
+    bool split = false;  // lines holds the section's lines
+    std::vector<Line> lines;
   };
 
   std::string_view View(const Span& span) const;
@@ -70,10 +91,10 @@ class MemIniFile {
   Line MakeLine(Span text) const;
   std::string_view KeyOf(const Line& line) const;
   std::uint32_t Find(std::string_view name) const;  // section index or kNone
-  Line* FindKey(const Section& section, std::string_view key);
+  // The section's lines, split from the loaded bytes on first use.
+  std::vector<Line>& LinesOf(const Section& section) const;
   const Line* FindKey(const Section& section, std::string_view key) const;
   std::uint32_t AppendSection(std::string_view name);
-  void InsertLine(std::uint32_t section, Line line);
 
   // The name index: open addressing over section numbers, first of a name wins.
   static std::uint64_t HashFolded(std::string_view name);
@@ -81,12 +102,12 @@ class MemIniFile {
   void Grow();
   std::uint32_t Slot(std::string_view name) const;  // the name's slot or its empty slot
 
-  std::string source_;
+  std::string source_;             // as loaded, a byte order mark included
   std::vector<std::string> kept_;  // texts written since loading
-  std::string byteOrderMark_;
+  std::size_t bodyStart_ = 0;      // past the byte order mark
   std::vector<Line> preamble_;
-  std::vector<Line> lines_;
-  std::vector<Section> sections_;
+  // Split lazily from const readers; the split changes no observable state.
+  mutable std::vector<Section> sections_;
   std::vector<std::uint32_t> slots_;  // section index + 1; 0 free
   std::size_t indexed_ = 0;
 };

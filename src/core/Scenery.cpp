@@ -6,7 +6,6 @@
 #include "Inifile.h"
 #include "PathText.h"
 #include "SceneryTexts.h"
-#include "StagedFiles.h"
 
 namespace {
 
@@ -95,9 +94,9 @@ void ReportStop(const StoreFailure& failure, IMessages& messages) {
 }
 
 // Puts the store's changes in place, all in one step.
-bool CommitChanges(StagedFiles& staged, IMessages& messages) {
-  if (staged.Commit()) return true;
-  messages.Show(BoxKind::Error, texts::kSceneryCfgNotWritten);
+bool CommitChanges(const OperationPaths& paths, TStoreAccess& store, IMessages& messages) {
+  if (CommitStore(paths.configFile, store)) return true;
+  ReportStop(store.failure, messages);
   return false;
 }
 
@@ -107,23 +106,27 @@ void PrepareBatch(const TSceneryEdition& edition, const OperationPaths& paths) {
   edition.batch->Entries = edition.entries;
 }
 
-void AskKeepQuestions(const TSceneryEdition& edition, const OperationPaths& paths, TSceneryMachine& machine) {
+// True when a question was shown.
+bool AskKeepQuestions(const TSceneryEdition& edition, const OperationPaths& paths, TSceneryMachine& machine) {
   // A folder that cannot be looked into may still hold the files: the
   // question is asked, so the user can keep what another product may need.
   auto present = [&](int row) {
     return ExistsBgl(machine.files, SceneryFolderOf(paths.rowFolders[row])) != IFiles::MatchResult::NoneFound;
   };
+  bool asked = false;
   for (int i = 0; i < edition.keepQuestionCount; ++i) {
     const KeepQuestion& question = edition.keepQuestions[i];
     A_DATA& entry = edition.entries[question.row];
     // In this order, so the registry is read only for a marked, present row.
     if (!entry.Delete || !present(question.row)) continue;
     if (question.onlyWithPreviousProduct && !machine.previousProductInstalled()) continue;
+    asked = true;
     if (!machine.messages.Ask(*question.text)) continue;
     entry.Delete = 0;
     if (question.companionRow >= 0 && present(question.companionRow))
       edition.entries[question.companionRow].Delete = 0;
   }
+  return asked;
 }
 
 }  // namespace
@@ -158,8 +161,8 @@ bool RegisterScenery(const TSceneryEdition& edition, TSceneryMachine& machine, c
   }
 
   PrepareBatch(edition, paths);
-  StagedFiles staged(machine.files);
-  TStoreAccess store{staged, machine.messages};
+  StoreSession session;
+  TStoreAccess store{machine.files, machine.messages, {}, &session};
   if (!CheckRegistered(edition.batch, store)) {
     ReportStop(store.failure, machine.messages);
     return false;
@@ -175,7 +178,7 @@ bool RegisterScenery(const TSceneryEdition& edition, TSceneryMachine& machine, c
     ReportStop(store.failure, machine.messages);
     return false;
   }
-  return CommitChanges(staged, machine.messages);
+  return CommitChanges(paths, store, machine.messages);
 }
 
 bool DeleteScenery(const TSceneryEdition& edition, TSceneryMachine& machine, const TSceneryFolders& folders) {
@@ -187,19 +190,19 @@ bool DeleteScenery(const TSceneryEdition& edition, TSceneryMachine& machine, con
         LocalOf(edition.catalog[row], paths.rowFolders[row], paths, folders.addonPath, machine);
 
   PrepareBatch(edition, paths);
-  StagedFiles staged(machine.files);
-  TStoreAccess store{staged, machine.messages};
+  StoreSession session;
+  TStoreAccess store{machine.files, machine.messages, {}, &session};
   if (!CheckRegistered(edition.batch, store)) {
     ReportStop(store.failure, machine.messages);
     return false;
   }
   for (int row = 0; row < edition.rows; ++row) edition.entries[row].Delete = edition.entries[row].Registered;
-  AskKeepQuestions(edition, paths, machine);
+  if (AskKeepQuestions(edition, paths, machine)) session.MayHaveChanged();
   if (!DeleteAreas(edition.batch, true, store)) {
     ReportStop(store.failure, machine.messages);
     return false;
   }
-  return CommitChanges(staged, machine.messages);
+  return CommitChanges(paths, store, machine.messages);
 }
 
 void CopyNewSceneryCfg(IFiles& files, std::string_view simulatorField) {

@@ -1,9 +1,9 @@
 #pragma once
 // Registering and removing the add-on's scenery areas in the simulator's
 // scenery.cfg: the decisions per catalogue row, the questions, and the
-// messages when something stops the work. The area store (Inifile) works out
-// the new content; it reaches the disk in one step when the operation has run
-// to its end (StagedFiles).
+// messages when something stops the work. The area store (Inifile) reads
+// scenery.cfg once per operation and works out the new content; it reaches
+// the disk in one step when the operation has run to its end (StoreSession).
 #include <functional>
 #include <string>
 #include <string_view>

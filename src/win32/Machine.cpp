@@ -1,13 +1,12 @@
 #include "Machine.h"
 
 #include <windows.h>
-#include <shellapi.h>
-#include <shlwapi.h>
 
 #include <vector>
 
 #include "PathText.h"
 #include "Registry.h"
+#include "SystemLibrary.h"
 
 namespace {
 
@@ -49,20 +48,31 @@ bool ShellRelativePath(const std::string& fromFolder, const std::string& toFolde
   if (from.empty() || to.empty() || !FitsInPath(from) || !FitsInPath(to)) return false;
   // The shell writes its answer into a MAX_PATH buffer without being told its
   // size; an answer that might not fit is not asked for (the absolute path serves).
-  const std::size_t common = static_cast<std::size_t>(PathCommonPrefixA(from.c_str(), to.c_str(), nullptr));
+  // The shell's path functions are loaded on an action's first use, not at start-up.
+  using CommonPrefix = int(WINAPI*)(LPCSTR, LPCSTR, LPSTR);
+  using RelativePath = BOOL(WINAPI*)(LPSTR, LPCSTR, DWORD, LPCSTR, DWORD);
+  static const auto commonPrefix = SystemFunctionAs<CommonPrefix>(L"shlwapi.dll", "PathCommonPrefixA");
+  static const auto relativePath = SystemFunctionAs<RelativePath>(L"shlwapi.dll", "PathRelativePathToA");
+  if (!commonPrefix || !relativePath) return false;
+  const std::size_t common = static_cast<std::size_t>(commonPrefix(from.c_str(), to.c_str(), nullptr));
   if (common == 0 || LongestRelativePath(from, to, common) >= MAX_PATH) return false;
   char buffer[MAX_PATH] = {};
-  if (!PathRelativePathToA(buffer, from.c_str(), FILE_ATTRIBUTE_DIRECTORY, to.c_str(), FILE_ATTRIBUTE_DIRECTORY))
+  if (!relativePath(buffer, from.c_str(), FILE_ATTRIBUTE_DIRECTORY, to.c_str(), FILE_ATTRIBUTE_DIRECTORY))
     return false;
   relative = buffer;
   return true;
 }
 
 bool StartFacilityInstaller(const std::string& parameters) {
+  // The shell is loaded on first use; it may hand the start to extensions
+  // that need COM on this thread.
+  using Execute = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+  static const auto execute = SystemFunctionAs<Execute>(L"shell32.dll", "ShellExecuteA");
+  if (!execute) return false;
+  UseComOnThisThread();
   // The installer lies beside the program, as do the text files it is given:
   // both are named relative to the working directory, the program's folder.
-  const HINSTANCE result =
-      ShellExecuteA(nullptr, "open", "Quorvane.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL);
+  const HINSTANCE result = execute(nullptr, "open", "Quorvane.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 

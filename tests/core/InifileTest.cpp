@@ -376,4 +376,58 @@ TEST_F(AreaStore, EverythingOutsideTheChangedAreasComesBackAsItWas) {
             "[Area.004]\r\nTitle=top\r\nLocal=top\r\nLayer=3\r\nActive=FALSE\r\n\r\n");
 }
 
+// ---------------------------------------------------------------------------
+// One operation's session: one read shared by the calls, one write at the end.
+
+TEST_F(AreaStore, ASessionReadsOnceAndWritesOnceAtTheCommit) {
+  files.Put(kConfig, kGeneral + Area("Area.001", "a", "1") + Area("Area.002", "b", "2"));
+  StoreSession session;
+  TStoreAccess shared{files, messages, {}, &session};
+  Entries({"b", "c"});
+  ASSERT_TRUE(CheckRegistered(&data, shared));
+  entries[0].Delete = 1;
+  entries[1].Add = 1;
+  ASSERT_TRUE(DeleteAreas(&data, true, shared));
+  ASSERT_TRUE(AddAreas(&data, shared));
+  EXPECT_EQ(Config(), kGeneral + Area("Area.001", "a", "1") + Area("Area.002", "b", "2"))
+      << "nothing is written before the commit";
+  ASSERT_TRUE(CommitStore(kConfig, shared));
+  EXPECT_EQ(Config(), kGeneral + Area("Area.001", "a", "1") + NewArea("Area.002", "T c", "c", 2));
+  EXPECT_EQ(files.Count("Read"), 1);
+  EXPECT_EQ(files.Count("Replace"), 1);
+  ASSERT_TRUE(CommitStore(kConfig, shared));
+  EXPECT_EQ(files.Count("Replace"), 1) << "a second commit has nothing left to write";
+}
+
+// Changes scenery.cfg while the read-only prompt is open, as a user could.
+class EditingMessages : public ScriptedMessages {
+ public:
+  EditingMessages(MemoryFiles& files, std::string edited) : files_(files), edited_(std::move(edited)) {}
+  int Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view argument) override {
+    files_.Put(kConfig, edited_, true);
+    return ScriptedMessages::Show(kind, text, caption, argument);
+  }
+
+ private:
+  MemoryFiles& files_;
+  std::string edited_;
+};
+
+TEST_F(AreaStore, ASessionWorksOnTheFileAsItIsAfterAQuestion) {
+  const std::string before = kGeneral + Area("Area.001", "a", "1") + Area("Area.002", "b", "2");
+  const std::string edited = before + Area("Area.003", "added meanwhile", "3");
+  files.Put(kConfig, before, true);
+  EditingMessages editing(files, edited);
+  StoreSession session;
+  TStoreAccess shared{files, editing, {}, &session};
+  Entries({"b"});
+  ASSERT_TRUE(CheckRegistered(&data, shared));
+  entries[0].Delete = 1;
+  ASSERT_TRUE(DeleteAreas(&data, true, shared));
+  ASSERT_TRUE(CommitStore(kConfig, shared));
+  EXPECT_EQ(files.Bytes(kBackup), edited);
+  EXPECT_EQ(Config(), kGeneral + Area("Area.001", "a", "1") + Area("Area.003", "added meanwhile", "2"))
+      << "the area added while the prompt was open is kept";
+}
+
 }  // namespace

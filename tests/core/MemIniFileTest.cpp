@@ -49,6 +49,13 @@ class IniRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(IniRoundTrip, WritesBackWhatItRead) {
   const std::string first = MemIniFile(GetParam().input).Text();
   EXPECT_EQ(first, GetParam().output);
+  // Handed out in pieces: the same bytes.
+  std::string pieces;
+  EXPECT_TRUE(MemIniFile(GetParam().input).WriteTo([&pieces](std::string_view piece) {
+    pieces.append(piece);
+    return true;
+  }));
+  EXPECT_EQ(pieces, first);
   // Written once more: the very same bytes.
   EXPECT_EQ(MemIniFile(first).Text(), first);
 }
@@ -232,6 +239,14 @@ TEST(IniErase, ManyErasuresKeepEveryOtherNameFindable) {
   std::vector<std::string> names;
   ini.ReadSections(names);
   EXPECT_EQ(names.size(), model.size());
+}
+
+TEST(IniWriteTo, StopsAtTheFirstRefusedPiece) {
+  MemIniFile ini("[A]\nx=1\n[B]\r\ny=2\r\n");
+  ini.WriteString("B", "z", "3");
+  int pieces = 0;
+  EXPECT_FALSE(ini.WriteTo([&pieces](std::string_view) { return ++pieces < 2; }));
+  EXPECT_EQ(pieces, 2) << "nothing is handed out after a refusal";
 }
 
 TEST(IniHostileInput, LongLinesManySectionsAndGarbageSurvive) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "AsciiCase.h"
+#include "FuzzEntries.h"
 #include "Inifile.h"
 #include "MemIniFile.h"
 #include "MemoryFiles.h"
@@ -44,11 +45,6 @@ enum Ops : std::uint8_t {
   kRefusePrompt = 8,
   kCopyFails = 16,
 };
-
-// Folders a file need not hold: the add-on's own kind, one that is empty and
-// one that climbs out of the simulator folder.
-const char* const kFreshFolders[] = {"Addon Scenery\\Mirtaval\\RJGG", "Addon Scenery\\Mirtaval\\AFCAD2", "",
-                                     "..\\Addon\\Addon Scenery\\Mirtaval\\RJOS"};
 
 void Require(bool holds, const char* what) {
   if (holds) return;
@@ -201,20 +197,7 @@ Plan MakePlan(const std::uint8_t* header, std::string_view file) {
   for (const auto& name : names)
     if (IsArea(name)) folders.push_back(ini.ReadString(name, "Local", ""));
 
-  for (std::size_t i = 1; i <= kEntryCount; ++i) {
-    const std::uint8_t pick = header[i];
-    const std::size_t index = pick & 0x1F;
-    A_DATA entry;
-    entry.Local = index < folders.size() ? folders[index] : kFreshFolders[index % std::size(kFreshFolders)];
-    if (pick & 0x20)
-      for (char& c : entry.Local)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) c = static_cast<char>(c ^ 0x20);
-    entry.Title = "Title " + std::to_string(i);
-    entry.Active = "TRUE";
-    entry.Delete = (pick & 0x40) != 0;
-    entry.Add = (pick & 0x80) != 0;
-    plan.entries.push_back(entry);
-  }
+  plan.entries = FuzzEntries(header + 1, kEntryCount, folders);
   return plan;
 }
 

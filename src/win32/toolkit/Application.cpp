@@ -1,7 +1,6 @@
 #include "Application.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <stdexcept>
 
@@ -11,8 +10,6 @@
 TApplication Application;
 
 void TApplication::Initialize() {
-  // The shell's folder chooser needs COM on this thread.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   // Loads the common controls the manifest asks for, so that every control
   // takes the system's current look.
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};

@@ -1,4 +1,6 @@
-#include "StagedFiles.h"
+#include "PreviousStagedFiles.h"
+
+namespace previous {
 
 bool StagedFiles::Exists(const std::string& path) { return staged_.count(path) != 0 || disk_.Exists(path); }
 
@@ -20,3 +22,5 @@ bool StagedFiles::Commit() {
     if (!disk_.Replace(it->first, it->second)) return false;
   return true;
 }
+
+}  // namespace previous

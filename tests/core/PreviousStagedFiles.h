@@ -1,4 +1,8 @@
 #pragma once
+// How the scenery operations held back the area store's writes before the
+// store kept one parse for a whole operation: the oracle's half of the
+// differential test. Not used by the programs.
+//
 // One operation's writes, held back until the operation has run to its end.
 //
 // A registration calls the area store twice, to remove stale areas and then
@@ -12,6 +16,8 @@
 #include <string_view>
 
 #include "FileSeam.h"
+
+namespace previous {
 
 class StagedFiles : public IFiles {
  public:
@@ -39,3 +45,5 @@ class StagedFiles : public IFiles {
   IFiles& disk_;
   std::map<std::string, std::string> staged_;
 };
+
+}  // namespace previous
