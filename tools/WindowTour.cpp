@@ -1,6 +1,6 @@
 // Saves a picture of every window of both programs in both languages, for
 // the README and for a person to look at:
-//   window_tour --fs2002=PATH --fs2004=PATH --out=FOLDER
+//   window_tour --fs2002=PATH --fs2004=PATH --simulator=PATH --out=FOLDER
 // It drives the real programs in a sandbox, as the end-to-end tests do, and
 // reads the pictures off the screen as 24-bit BMP files.
 #include <windows.h>
@@ -11,9 +11,11 @@
 
 #include "CheckListDriver.h"
 #include "ControlIds.h"
+#include "Deadline.h"
 #include "Editions.h"
 #include "Picture.h"
 #include "ProgramUnderTest.h"
+#include "RunningSimulator.h"
 #include "Sandbox.h"
 #include "Text.h"
 #include "WindowDriver.h"
@@ -82,6 +84,37 @@ bool TourAddonMissing(Language language) {
   return run.WaitForExit().has_value() && ok;
 }
 
+// The warning an action shows while the simulator runs (the stand-in for it
+// shows a window of the simulator's class), over the FS2004 edition's
+// registration of the scenery library.
+bool TourSimulatorRunning(Language language) {
+  Sandbox sandbox;
+  sandbox.InstallBoth(Edition::Fs2004, language);
+  RunningSimulator simulator;
+  bool ok = simulator.IsUp();
+  ProgramUnderTest run(Edition::Fs2004);
+  HWND main = run.WaitForMainWindow();
+  ok = main && ok;
+  if (ok) {
+    Click(Control(main, IdAction1));
+    if (const auto question = WaitForMessageBox(run.pid())) {
+      Answer(*question, IDYES);
+      WaitUntil([&] { return !IsVisible(question->window); });
+      if (const auto warning = WaitForMessageBox(run.pid())) {
+        ok = SavePicture(warning->window, Stem(Edition::Fs2004, language) + "-simulator-running");
+        Answer(*warning, IDCANCEL);
+      } else {
+        ok = false;
+      }
+    } else {
+      ok = false;
+    }
+    PostClose(main);
+    ok = run.WaitForExit().has_value() && ok;
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,11 +123,14 @@ int main(int argc, char** argv) {
       SetProgramPath(Edition::Fs2002, ToWindowsPath(argv[i] + 9));
     else if (std::strncmp(argv[i], "--fs2004=", 9) == 0)
       SetProgramPath(Edition::Fs2004, ToWindowsPath(argv[i] + 9));
+    else if (std::strncmp(argv[i], "--simulator=", 12) == 0)
+      SetStubSimulatorPath(ToWindowsPath(argv[i] + 12));
     else if (std::strncmp(argv[i], "--out=", 6) == 0)
       outFolder = ToWindowsPath(argv[i] + 6);
   }
-  if (ProgramPath(Edition::Fs2002).empty() || ProgramPath(Edition::Fs2004).empty() || outFolder.empty()) {
-    std::fprintf(stderr, "usage: window_tour --fs2002=PATH --fs2004=PATH --out=FOLDER\n");
+  if (ProgramPath(Edition::Fs2002).empty() || ProgramPath(Edition::Fs2004).empty() ||
+      StubSimulatorPath().empty() || outFolder.empty()) {
+    std::fprintf(stderr, "usage: window_tour --fs2002=PATH --fs2004=PATH --simulator=PATH --out=FOLDER\n");
     return 2;
   }
   CreateDirectoryW(outFolder.c_str(), nullptr);
@@ -103,5 +139,6 @@ int main(int argc, char** argv) {
     for (Language language : {Language::English, Language::Japanese}) ok = TourMainAndSupport(edition, language) && ok;
   for (Language language : {Language::English, Language::Japanese}) ok = TourAirportDialog(language) && ok;
   for (Language language : {Language::English, Language::Japanese}) ok = TourAddonMissing(language) && ok;
+  for (Language language : {Language::English, Language::Japanese}) ok = TourSimulatorRunning(language) && ok;
   return ok ? 0 : 1;
 }

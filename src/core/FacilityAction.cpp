@@ -28,6 +28,7 @@ bool RunFacilityAction(const FacilityOperation& operation, TFacilityMachine& mac
   IMessages& messages = machine.messages;
   IFiles& files = machine.files;
   if (!messages.Ask(boxes.question)) return false;
+  if (!SimulatorClosed(messages, machine.simulatorRunning)) return false;
 
   const std::string parameters = FacilityParameters(operation.files, data.Selected);
   if (parameters.empty()) {

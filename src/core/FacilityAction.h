@@ -11,6 +11,7 @@
 #include "FileSeam.h"
 #include "MessageSeam.h"
 #include "PathText.h"
+#include "SimulatorGuard.h"
 
 // What the facility-data actions and the airport selection dialog pass to each
 // other: the dialog reads Verb and writes Selected; the paths are the action's own.
@@ -29,6 +30,7 @@ struct TFacilityMachine {
   // Starts the vendor's installer with these parameters, without waiting for
   // it; true when it started.
   std::function<bool(const std::string& parameters)> startInstaller;
+  SimulatorRunningProbe simulatorRunning = nullptr;  // none: counted as closed
 };
 
 // Before the airport dialog is shown: the operation's verb in the language of

@@ -11,6 +11,7 @@
 #include "FileSeam.h"
 #include "MessageSeam.h"
 #include "SceneryRecords.h"
+#include "SimulatorGuard.h"
 
 // A removal question that lets the user keep an area other products still use.
 struct KeepQuestion {
@@ -40,6 +41,7 @@ struct TSceneryMachine {
   std::function<bool(const std::string& fromFolder, const std::string& toFolder, std::string& relative)>
       relativePath;
   std::function<bool()> previousProductInstalled;
+  SimulatorRunningProbe simulatorRunning = nullptr;  // none: counted as closed
 };
 
 // The folder texts an operation starts from: the folder field's text and the

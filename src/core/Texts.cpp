@@ -6,6 +6,7 @@ constexpr unsigned kIconQuestion = 0x20;
 constexpr unsigned kIconWarning = 0x30;
 constexpr unsigned kIconInformation = 0x40;
 constexpr unsigned kYesNo = 0x04;
+constexpr unsigned kRetryCancel = 0x05;
 
 const Bilingual kCaptionError{u8"エラー", "Error"};
 const Bilingual kCaptionWarning{u8"警告", "Warning"};
@@ -19,6 +20,7 @@ unsigned BoxStyle(BoxKind kind) {
     case BoxKind::Warning: return kIconWarning;
     case BoxKind::Question: return kIconQuestion | kYesNo;
     case BoxKind::Completion: return kIconInformation;
+    case BoxKind::WarningRetry: return kIconWarning | kRetryCancel;
   }
   return kIconError;
 }
@@ -26,7 +28,8 @@ unsigned BoxStyle(BoxKind kind) {
 const Bilingual& StandardCaption(BoxKind kind) {
   switch (kind) {
     case BoxKind::Error: return kCaptionError;
-    case BoxKind::Warning: return kCaptionWarning;
+    case BoxKind::Warning:
+    case BoxKind::WarningRetry: return kCaptionWarning;
     case BoxKind::Question: return kCaptionQuestion;
     case BoxKind::Completion: return kCaptionCompletion;
   }
@@ -44,6 +47,14 @@ const Bilingual kAddonNotFound{
 
 const Bilingual kBusyNoExit{u8"各種設定処理中のため終了することは出来ません。",
                             "You can't finish the program because under processing."};
+
+const Bilingual kSimulatorRunning{
+    u8"Flight Simulator が起動しています。\n"
+    u8"Flight Simulator を終了してから［再試行］を押してください。\n"
+    u8"［キャンセル］を押すと処理を中止します。",
+    "Flight Simulator is running.\n"
+    "Please exit Flight Simulator, then press \"Retry\".\n"
+    "Press \"Cancel\" to stop the process."};
 
 const Bilingual kPathTooLong{
     u8"フォルダのパスが長すぎます（259文字まで）。処理を中止します。\n%s",

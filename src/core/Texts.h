@@ -58,10 +58,12 @@ std::basic_string<Char> FillSlot(std::basic_string<Char> text, std::basic_string
   return text.replace(at, 2, shown);
 }
 
-// The four kinds of message box the tool shows.
-enum class BoxKind { Error, Warning, Question, Completion };
+// The kinds of message box the tool shows: the four of every action, and a
+// warning that offers Retry and Cancel (the simulator is running).
+enum class BoxKind { Error, Warning, Question, Completion, WarningRetry };
 
-// Windows MB_* style of each kind: its icon with MB_OK, or MB_YESNO for a question.
+// Windows MB_* style of each kind: its icon with MB_OK, MB_YESNO for a
+// question, MB_RETRYCANCEL for the warning that can be retried.
 unsigned BoxStyle(BoxKind kind);
 
 // The caption a box of that kind normally carries.
@@ -69,12 +71,16 @@ const Bilingual& StandardCaption(BoxKind kind);
 
 // The MessageBox answer that lets a questioned action go on.
 constexpr int kAnswerYes = 6;  // IDYES
+// The answer that asks a WarningRetry box's check again.
+constexpr int kAnswerRetry = 4;  // IDRETRY
 
 namespace texts {
 
 extern const Bilingual kSecondInstance;
 extern const Bilingual kAddonNotFound;
 extern const Bilingual kBusyNoExit;
+// Flight Simulator runs while an action is about to change a file (WarningRetry).
+extern const Bilingual kSimulatorRunning;
 
 // A composed path longer than the file functions take; "%s" is the path.
 extern const Bilingual kPathTooLong;

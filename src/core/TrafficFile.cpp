@@ -37,6 +37,7 @@ std::string TrafficTargetFor(std::string_view simulatorField) {
 bool AddTrafficFile(TTrafficMachine& machine, std::string_view simulatorField) {
   IMessages& messages = machine.messages;
   if (!messages.Ask(texts::kTrafficAddQuestion)) return false;
+  if (!SimulatorClosed(messages, machine.simulatorRunning)) return false;
   if (!machine.trafficInstalled()) {
     messages.Show(BoxKind::Warning, texts::kTrafficNotInstalled);
     return false;
@@ -58,6 +59,7 @@ bool AddTrafficFile(TTrafficMachine& machine, std::string_view simulatorField) {
 bool RemoveTrafficFile(TTrafficMachine& machine, std::string_view simulatorField) {
   IMessages& messages = machine.messages;
   if (!messages.Ask(texts::kTrafficRemoveQuestion)) return false;
+  if (!SimulatorClosed(messages, machine.simulatorRunning)) return false;
   const std::string target = TrafficTargetFor(simulatorField);
   if (!TargetFits(target, messages)) return false;
   if (!MayChangeReadOnly(machine, target, texts::kTrafficDeleteReadOnly)) {

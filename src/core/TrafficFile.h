@@ -8,6 +8,7 @@
 
 #include "FileSeam.h"
 #include "MessageSeam.h"
+#include "SimulatorGuard.h"
 
 // The machine as the traffic operations see it.
 struct TTrafficMachine {
@@ -15,6 +16,7 @@ struct TTrafficMachine {
   IMessages& messages;
   // Whether Just Flight Traffic 2005 is installed (its registry key).
   std::function<bool()> trafficInstalled;
+  SimulatorRunningProbe simulatorRunning = nullptr;  // none: counted as closed
 };
 
 // Beside the program; relative to the working directory, which start-up makes

@@ -6,6 +6,7 @@
 
 #include "PathText.h"
 #include "Registry.h"
+#include "SimulatorWindow.h"
 #include "SystemLibrary.h"
 
 namespace {
@@ -77,6 +78,6 @@ bool StartFacilityInstaller(const std::string& parameters) {
 }
 
 TWindowsMachine::TWindowsMachine()
-    : scenery{files, messages, ShellRelativePath, [] { return IsPreviousProductInstalled(); }},
-      traffic{files, messages, [] { return IsTrafficInstalled(); }},
-      facility{files, messages, StartFacilityInstaller} {}
+    : scenery{files, messages, ShellRelativePath, [] { return IsPreviousProductInstalled(); }, IsSimulatorRunning},
+      traffic{files, messages, [] { return IsTrafficInstalled(); }, IsSimulatorRunning},
+      facility{files, messages, StartFacilityInstaller, IsSimulatorRunning} {}

@@ -136,7 +136,8 @@ class ScriptedMessages : public IMessages {
 
   int Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view argument) override {
     boxes.push_back(Box{kind, &text, &caption, std::string(argument)});
-    if (kind != BoxKind::Question) return 1;  // IDOK
+    // Only a question or a warning with Retry and Cancel takes an answer.
+    if (kind != BoxKind::Question && kind != BoxKind::WarningRetry) return 1;  // IDOK
     if (answers.empty()) return defaultAnswer;
     const int answer = answers.front();
     answers.pop_front();

@@ -22,6 +22,8 @@ const BoxCase kBoxCases[] = {
     {BoxKind::Warning, 0x30, u8"警告", "Warning"},
     {BoxKind::Question, 0x24, u8"確認", "Question"},
     {BoxKind::Completion, 0x40, u8"完了", "Completed"},
+    // MB_ICONWARNING | MB_RETRYCANCEL: the simulator-running warning.
+    {BoxKind::WarningRetry, 0x35, u8"警告", "Warning"},
 };
 
 TEST(MessageBoxKinds, StyleAndCaptionOfEachKind) {

@@ -24,6 +24,10 @@ std::wstring& StubInstaller() {
   static std::wstring path;
   return path;
 }
+std::wstring& StubSimulator() {
+  static std::wstring path;
+  return path;
+}
 std::wstring& LargeLibrary() {
   static std::wstring path;
   return path;
@@ -32,6 +36,9 @@ std::wstring& LargeLibrary() {
 
 const std::wstring& StubInstallerPath() { return StubInstaller(); }
 void SetStubInstallerPath(const std::wstring& path) { StubInstaller() = path; }
+
+const std::wstring& StubSimulatorPath() { return StubSimulator(); }
+void SetStubSimulatorPath(const std::wstring& path) { StubSimulator() = path; }
 
 const std::wstring& LargeLibraryPath() { return LargeLibrary(); }
 void SetLargeLibraryPath(const std::wstring& path) { LargeLibrary() = path; }

@@ -23,6 +23,11 @@ void SetProgramPath(Edition edition, const std::wstring& path);
 const std::wstring& StubInstallerPath();
 void SetStubInstallerPath(const std::wstring& path);
 
+// Full Windows path of the stand-in for a running simulator (a window of the
+// class "FS98MAIN"), as given on the command line; empty when not given.
+const std::wstring& StubSimulatorPath();
+void SetStubSimulatorPath(const std::wstring& path);
+
 // Full Windows path of a scenery.cfg of 10,000 areas shaped like a real
 // library (scripts/make-scenery-cfg), as given on the command line; empty
 // when not given.

@@ -51,6 +51,17 @@ inline const Message kPathTooLong{
     L"フォルダのパスが長すぎます（259文字まで）。処理を中止します。",
     L"The folder path is too long (259 characters at most).\nThe process will be stopped.", L"エラー", L"Error", true};
 
+// Any of the six actions, right after its first Yes, while the simulator
+// runs: a warning with Retry and Cancel (BoxButtons does not cover it).
+inline const Message kSimulatorRunning{
+    L"Flight Simulator が起動しています。\n"
+    L"Flight Simulator を終了してから［再試行］を押してください。\n"
+    L"［キャンセル］を押すと処理を中止します。",
+    L"Flight Simulator is running.\n"
+    L"Please exit Flight Simulator, then press \"Retry\".\n"
+    L"Press \"Cancel\" to stop the process.",
+    L"警告", L"Warning"};
+
 // ---------------------------------------------------------------------------
 // The scenery library.
 

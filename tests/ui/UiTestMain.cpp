@@ -1,7 +1,7 @@
 // Test program entry: GoogleTest's own options, plus where the two programs
 // under test are (--fs2002=PATH --fs2004=PATH; Unix paths are taken as Wine's
-// drive Z:), the stand-in for the facility-data installer (--installer=PATH)
-// and a scenery.cfg of 10,000 areas (--large-library=PATH).
+// drive Z:), the stand-in for the facility-data installer (--installer=PATH),
+// the stand-in for a running simulator (--simulator=PATH) and a scenery.cfg of 10,000 areas (--large-library=PATH).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
       ui::SetProgramPath(ui::Edition::Fs2004, ui::ToWindowsPath(arg + 9));
     else if (std::strncmp(arg, "--installer=", 12) == 0)
       ui::SetStubInstallerPath(ui::ToWindowsPath(arg + 12));
+    else if (std::strncmp(arg, "--simulator=", 12) == 0)
+      ui::SetStubSimulatorPath(ui::ToWindowsPath(arg + 12));
     else if (std::strncmp(arg, "--large-library=", 16) == 0)
       ui::SetLargeLibraryPath(ui::ToWindowsPath(arg + 16));
     else {
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
     }
   }
   if (ui::ProgramPath(ui::Edition::Fs2002).empty() || ui::ProgramPath(ui::Edition::Fs2004).empty()) {
-    std::fprintf(stderr, "usage: %s --fs2002=PATH --fs2004=PATH [--installer=PATH] [--large-library=PATH] [gtest options]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s --fs2002=PATH --fs2004=PATH [--installer=PATH] [--simulator=PATH] [--large-library=PATH] [gtest options]\n", argv[0]);
     return 2;
   }
   const int result = RUN_ALL_TESTS();

@@ -135,6 +135,34 @@ TEST_F(WinFilesTest, PatternMatchesFilesOnlyAndNotSubfolders) {
   EXPECT_EQ(files.AnyMatch(In("RJGG.BGL\\*.bgl")), Match::NoneFound) << "nor does a file taken for a folder";
 }
 
+// The simulator may hold the facility file open with no sharing: then no
+// one else can read it, though it exists.
+TEST_F(WinFilesTest, CanReadTellsAFileHeldOpenWithoutSharing) {
+  Write("japanafd.bgl", "facilities");
+  EXPECT_TRUE(files.CanRead(In("japanafd.bgl")));
+  const HANDLE held = CreateFileA(In("japanafd.bgl").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(files.CanRead(In("japanafd.bgl")));
+  CloseHandle(held);
+  EXPECT_TRUE(files.CanRead(In("japanafd.bgl")));
+  EXPECT_FALSE(files.CanRead(In("absent.bgl")));
+}
+
+TEST_F(WinFilesTest, LookTellsAFileFromNoneAndAFolderIsNone) {
+  Write("japanafd.MV_ORG", "as shipped");
+  CreateDirectoryA(In("folder.MV_ORG").c_str(), nullptr);
+  const struct {
+    std::string path;
+    IFiles::Presence presence;
+  } cases[] = {
+      {In("japanafd.MV_ORG"), IFiles::Presence::File},
+      {In("absent.MV_ORG"), IFiles::Presence::None},
+      {In("no folder\\japanafd.MV_ORG"), IFiles::Presence::None},
+      {In("folder.MV_ORG"), IFiles::Presence::None},
+  };
+  for (const auto& c : cases) EXPECT_EQ(files.Look(c.path), c.presence) << c.path;
+}
+
 struct RelativeCase {
   const char* from;
   const char* to;

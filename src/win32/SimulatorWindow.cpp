@@ -1,0 +1,5 @@
+#include "SimulatorWindow.h"
+
+#include <windows.h>
+
+bool IsSimulatorRunning() { return FindWindowA("FS98MAIN", nullptr) != nullptr; }
