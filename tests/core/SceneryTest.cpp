@@ -289,6 +289,28 @@ TEST_F(SceneryOperation, RemovalWithNothingRegisteredBacksUpAndWritesNothing) {
   EXPECT_TRUE(messages.boxes.empty());
 }
 
+// Another program adds an area while the keep question is open: the removal
+// works on the file as it is after the question, and the area stays.
+TEST_F(SceneryOperation, RemovalWorksOnTheFileAsItIsAfterItsQuestions) {
+  AllPresent(fs2004::SceneryEdition);
+  ASSERT_TRUE(Register(fs2004::SceneryEdition));
+  struct Editing : ScriptedMessages {
+    MemoryFiles* files = nullptr;
+    int Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view argument) override {
+      if (kind == BoxKind::Question)
+        files->Put(kConfig, files->Bytes(kConfig) + "[Area.900]\r\nLocal=Addon Scenery\\Mine\r\nLayer=900\r\n");
+      return ScriptedMessages::Show(kind, text, caption, argument);
+    }
+  } editing;
+  editing.files = &files;
+  editing.defaultAnswer = kAnswerNo;
+  TSceneryMachine editingMachine{files, editing, RelativePath, [] { return false; }};
+  ASSERT_TRUE(DeleteScenery(fs2004::SceneryEdition, editingMachine, {"C:\\FS9", kAddon}));
+  ASSERT_EQ(editing.boxes.size(), 1u) << "the AFCAD2 question only";
+  EXPECT_EQ(AreaFolders(), (std::vector<std::string>{"Scenery\\World", "Addon Scenery\\Mine"}));
+  EXPECT_EQ(MemIniFile(Config()).ReadString("Area.900", "Layer", ""), "884") << "lowered past the 16 removed";
+}
+
 // Removal questions: which rows stay for each answer and installed state.
 struct KeepCase {
   const char* name;
