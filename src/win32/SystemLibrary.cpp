@@ -15,6 +15,11 @@ FARPROC SystemFunction(const wchar_t* dll, const char* name) {
   return module ? GetProcAddress(module, name) : nullptr;
 }
 
+FARPROC CommonControlsFunction(const char* name) {
+  static const HMODULE module = LoadLibraryW(L"comctl32.dll");
+  return module ? GetProcAddress(module, name) : nullptr;
+}
+
 void UseComOnThisThread() {
   static bool done = false;
   if (done) return;

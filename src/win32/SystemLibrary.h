@@ -10,8 +10,26 @@
 FARPROC SystemFunction(const wchar_t* dll, const char* name);
 
 template <typename Function>
+Function FunctionAs(FARPROC function) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(function));
+}
+
+template <typename Function>
 Function SystemFunctionAs(const wchar_t* dll, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(SystemFunction(dll, name)));
+  return FunctionAs<Function>(SystemFunction(dll, name));
+}
+
+// A function of the common controls; nullptr when it cannot be found.
+// comctl32.dll is not imported: loaded with the program, it would come, and
+// bring uxtheme.dll with it, before the program narrows the DLL search
+// (DllSearch.h). It is loaded by its bare name, so that Windows gives the
+// version 6 the manifest asks for (a full path would give the system
+// folder's version 5); the narrowed search keeps that name to the system.
+FARPROC CommonControlsFunction(const char* name);
+
+template <typename Function>
+Function CommonControlsFunctionAs(const char* name) {
+  return FunctionAs<Function>(CommonControlsFunction(name));
 }
 
 // COM on this thread, as the shell's dialogs need it; set up on the first call.

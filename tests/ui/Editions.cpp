@@ -32,6 +32,10 @@ std::wstring& LargeLibrary() {
   static std::wstring path;
   return path;
 }
+std::wstring& PlantedDll() {
+  static std::wstring path;
+  return path;
+}
 }  // namespace
 
 const std::wstring& StubInstallerPath() { return StubInstaller(); }
@@ -42,5 +46,8 @@ void SetStubSimulatorPath(const std::wstring& path) { StubSimulator() = path; }
 
 const std::wstring& LargeLibraryPath() { return LargeLibrary(); }
 void SetLargeLibraryPath(const std::wstring& path) { LargeLibrary() = path; }
+
+const std::wstring& PlantedDllPath() { return PlantedDll(); }
+void SetPlantedDllPath(const std::wstring& path) { PlantedDll() = path; }
 
 }  // namespace ui

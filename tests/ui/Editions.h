@@ -34,6 +34,11 @@ void SetStubSimulatorPath(const std::wstring& path);
 const std::wstring& LargeLibraryPath();
 void SetLargeLibraryPath(const std::wstring& path);
 
+// Full Windows path of a DLL that records every process that loads it
+// (tests/win32/planted_dll), as given on the command line; empty when not given.
+const std::wstring& PlantedDllPath();
+void SetPlantedDllPath(const std::wstring& path);
+
 // The other edition: it has its own single-instance guard.
 inline Edition Other(Edition edition) {
   return edition == Edition::Fs2002 ? Edition::Fs2004 : Edition::Fs2002;

@@ -7,6 +7,7 @@
 #include "DisplayScale.h"
 #include "Dpi.h"
 #include "Form.h"
+#include "SystemLibrary.h"
 #include "Utf.h"
 
 TApplication Application;
@@ -73,7 +74,8 @@ void TApplication::Initialize() {
   // Loads the common controls the manifest asks for, so that every control
   // takes the system's current look.
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
+  if (const auto initialize = CommonControlsFunctionAs<decltype(&InitCommonControlsEx)>("InitCommonControlsEx"))
+    initialize(&controls);
 }
 
 TApplication::~TApplication() {

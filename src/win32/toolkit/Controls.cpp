@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "DisplayScale.h"
+#include "SystemLibrary.h"
 #include "Utf.h"
 
 bool TControl::Enabled() const { return IsWindowEnabled(handle_) != FALSE; }
@@ -63,9 +64,23 @@ constexpr UINT kCheckedImage = 2;
 
 UINT StateImageOf(UINT state) { return (state & LVIS_STATEIMAGEMASK) >> 12; }
 
+// The image list functions, from the common controls (SystemLibrary.h).
+struct ImageListFunctions {
+  decltype(&ImageList_Create) create = CommonControlsFunctionAs<decltype(create)>("ImageList_Create");
+  decltype(&ImageList_Add) add = CommonControlsFunctionAs<decltype(add)>("ImageList_Add");
+  decltype(&ImageList_Draw) draw = CommonControlsFunctionAs<decltype(draw)>("ImageList_Draw");
+  decltype(&ImageList_Destroy) destroy = CommonControlsFunctionAs<decltype(destroy)>("ImageList_Destroy");
+};
+
+const ImageListFunctions& ImageList() {
+  static const ImageListFunctions functions;
+  return functions;
+}
+
 // Unchecked and checked, drawn by the system in its flat style, `size` pixels square.
 HIMAGELIST MakeCheckImages(int size) {
-  HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR24, 2, 0);
+  if (!ImageList().create || !ImageList().add) return nullptr;
+  HIMAGELIST images = ImageList().create(size, size, ILC_COLOR24, 2, 0);
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP strip = CreateCompatibleBitmap(screen, 2 * size, size);
@@ -77,7 +92,7 @@ HIMAGELIST MakeCheckImages(int size) {
     DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (checked ? DFCS_CHECKED : 0));
   }
   SelectObject(dc, old);
-  ImageList_Add(images, strip, nullptr);
+  ImageList().add(images, strip, nullptr);
   DeleteObject(strip);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
@@ -110,7 +125,8 @@ void TCheckListBox::UseCheckImages() {
   // of an earlier scale may be in place; replaced, they are ours to destroy.
   // The list destroys the ones it holds when it goes.
   checkImages_ = MakeCheckImages(checkSize_);
-  if (HIMAGELIST old = ListView_SetImageList(Handle(), checkImages_, LVSIL_STATE)) ImageList_Destroy(old);
+  HIMAGELIST old = ListView_SetImageList(Handle(), checkImages_, LVSIL_STATE);
+  if (old && ImageList().destroy) ImageList().destroy(old);
 }
 
 void TCheckListBox::Remeasure() {
@@ -144,7 +160,7 @@ bool TCheckListBox::DrawItem(const DRAWITEMSTRUCT& item) {
   const int x = row.left + (stateWidth > checkSize_ ? (stateWidth - checkSize_) / 2 : 0);
   const int y = row.top + (row.bottom - row.top - checkSize_) / 2;
   const UINT image = StateImageOf(ListView_GetItemState(Handle(), index, LVIS_STATEIMAGEMASK));
-  if (image > 0) ImageList_Draw(checkImages_, static_cast<int>(image) - 1, dc, x, y, ILD_NORMAL);
+  if (image > 0 && ImageList().draw) ImageList().draw(checkImages_, static_cast<int>(image) - 1, dc, x, y, ILD_NORMAL);
 
   RECT label{};
   label.left = LVIR_LABEL;
