@@ -1,8 +1,6 @@
 // Start-up of the FS2004 edition.
 #include <windows.h>
 
-#include <exception>
-
 #include "DllSearch.h"
 #include "SystemCodePage.h"
 #include "Unit1.h"
@@ -23,8 +21,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Application.CreateForm(MainF);
     Application.CreateForm(Form3, MainF->AddonPath);
     Application.Run();
-  } catch (const std::exception& error) {
-    Application.ShowException(error);
+  } catch (...) {
+    Application.HandleException();
   }
   return 0;
 }

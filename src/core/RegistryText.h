@@ -2,15 +2,17 @@
 // The rules by which the tool reads registry values as texts, apart from the
 // registry itself so that they can be checked anywhere.
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "ToolError.h"
+
 // A registry value of a type the tool cannot read as text. It is not caught by
-// the lookups: at start-up it reaches the application's last-resort report.
-class ERegistryException : public std::runtime_error {
+// the lookups: at start-up it reaches the application's last-resort report,
+// which shows its message.
+class ERegistryException : public EToolError {
  public:
-  using std::runtime_error::runtime_error;
+  using EToolError::EToolError;
 };
 
 // Registry value types, as winnt.h numbers them.

@@ -63,6 +63,24 @@ const Bilingual kFolderOutsideCodePage{
     u8"フォルダのパスにこのシステムでは使えない文字が含まれています。処理を中止します。\n%s",
     "The folder path holds characters that this system cannot use in a path.\nThe process will be stopped.\n%s"};
 
+// The action stopped where it was; every file the tool writes is replaced in
+// one step, and scenery.cfg is backed up before it is changed.
+const Bilingual kOutOfMemory{
+    u8"メモリが不足したため、処理を中止しました。\n"
+    u8"ファイルは処理前のままか、すべて書き終えた状態のどちらかで、書きかけのファイルはありません。\n"
+    u8"scenery.cfg を変更していた場合、変更前の内容は scenery.MV_BAK に保存されています。",
+    "There was not enough memory. The process was stopped before it finished.\n"
+    "Each file is either as it was or completely written; no file is left half-written.\n"
+    "If \"scenery.cfg\" was changed, its previous content is in \"scenery.MV_BAK\"."};
+
+const Bilingual kUnexpectedError{
+    u8"予期しないエラーが発生したため、処理を中止しました。\n"
+    u8"ファイルは処理前のままか、すべて書き終えた状態のどちらかで、書きかけのファイルはありません。\n"
+    u8"scenery.cfg を変更していた場合、変更前の内容は scenery.MV_BAK に保存されています。",
+    "An unexpected error occurred. The process was stopped before it finished.\n"
+    "Each file is either as it was or completely written; no file is left half-written.\n"
+    "If \"scenery.cfg\" was changed, its previous content is in \"scenery.MV_BAK\"."};
+
 const Bilingual kBrowseTitleFs2002{u8"FS2002のインストール先フォルダを選択して下さい。",
                                    "Please set up an installation place of FS2002."};
 const Bilingual kBrowseTitleFs2004{u8"FS2004 翼の創世紀のインストール先フォルダを選択して下さい。",

@@ -88,6 +88,11 @@ extern const Bilingual kPathTooLong;
 // "%s" is the folder text as the user or the registry gave it.
 extern const Bilingual kFolderOutsideCodePage;
 
+// The application's last-resort report, for an exception that no action
+// caught: out of memory, and any other but the tool's own errors.
+extern const Bilingual kOutOfMemory;
+extern const Bilingual kUnexpectedError;
+
 extern const Bilingual kBrowseTitleFs2002;
 extern const Bilingual kBrowseTitleFs2004;
 

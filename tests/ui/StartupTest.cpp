@@ -205,6 +205,12 @@ const WrongValue kWrongValues[] = {
     {"ExePath", L"EXE Path",
      [](Sandbox& s, Edition e) { s.SetSimulatorKey(e, s.SimulatorFolder(), REG_DWORD); }},
     {"AddonPath", L"Path", [](Sandbox& s, Edition) { s.SetAddonKey(s.AddonFolder(), REG_DWORD); }},
+    // Read once the language is chosen: the message is the same in Japanese.
+    {"ExePathInJapanese", L"EXE Path",
+     [](Sandbox& s, Edition e) {
+       s.UseLanguage(Language::Japanese);
+       s.SetSimulatorKey(e, s.SimulatorFolder(), REG_DWORD);
+     }},
 };
 
 std::ostream& operator<<(std::ostream& out, const WrongValue& wrong) { return out << wrong.name; }
@@ -227,8 +233,9 @@ TEST_P(ValueOfWrongType, IsReportedBeforeAnyWindowAndEndsTheProgram) {
   });
   ASSERT_TRUE(box) << "no error report";
   EXPECT_TEXT(box->caption, kApplicationTitle);
-  EXPECT_NE(box->text.find(std::wstring(L"'") + wrong.valueName + L"'"), std::wstring::npos)
-      << "the report names the value: " << Utf8(box->text);
+  // The tool's own error, shown as it is in both languages: never the
+  // report's text for exceptions of other kinds.
+  EXPECT_TEXT(box->text, std::wstring(L"Invalid data type for '") + wrong.valueName + L"'.");
   EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
   EXPECT_FALSE(GuardExists(edition)) << "no window was shown, so no guard was taken";
 

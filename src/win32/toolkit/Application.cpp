@@ -2,12 +2,15 @@
 
 #include <commctrl.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "DisplayScale.h"
 #include "Dpi.h"
 #include "Form.h"
+#include "MessageBoxes.h"
 #include "SystemLibrary.h"
+#include "ToolError.h"
 #include "Utf.h"
 
 TApplication Application;
@@ -136,19 +139,33 @@ void TApplication::HandleMessage() {
 void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::ShowException(const std::exception& error) {
-  std::string text = error.what();
-  if (!text.empty() && text.back() != '.') text += '.';
-  // The messages are our own texts, and the title is one too.
+  // Only the tool's own errors are worded for the user; a library's message
+  // ("basic_string::_M_replace_aux", "std::bad_alloc") is not, and the user
+  // is told instead, in their language, what became of the action and the files.
+  std::string text;
+  if (dynamic_cast<const EToolError*>(&error)) {
+    text = error.what();
+    if (!text.empty() && text.back() != '.') text += '.';
+  } else {
+    const Bilingual& report = dynamic_cast<const std::bad_alloc*>(&error) ? texts::kOutOfMemory : texts::kUnexpectedError;
+    text = report.Pick(JapaneseMode);
+  }
+  // The title is one of our own texts too.
   MessageBoxW(nullptr, WidenUtf8(Utf8Text::Of(text.c_str())).c_str(), WidenUtf8(Utf8Text::Of(Title.c_str())).c_str(),
               MB_OK | MB_ICONERROR);
 }
 
 void TApplication::HandleException() {
+  // Out of memory, the report may fail for want of memory itself: then
+  // nothing more can be told, and no exception may leave here.
   try {
-    throw;
-  } catch (const std::exception& error) {
-    ShowException(error);
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      ShowException(error);
+    } catch (...) {
+      ShowException(std::runtime_error("not a standard exception"));
+    }
   } catch (...) {
-    ShowException(std::runtime_error("Unexpected error"));
   }
 }

@@ -48,10 +48,13 @@ class TApplication {
   // Asks the event loop to end.
   void Terminate();
 
-  // The error report: the exception's message in an error box captioned Title.
+  // The error report, an error box captioned Title: the message of one of
+  // the tool's own errors (EToolError) as it is; for any other exception,
+  // the report's own text in the user's language, which says that the
+  // action did not finish and how the files are (out of memory has its own).
   void ShowException(const std::exception& error);
   // Reports the exception being handled; used where no exception may pass,
-  // such as a window procedure.
+  // such as a window procedure. It lets none pass itself.
   void HandleException();
 
   // The one font of every window and control, at a display scale.
