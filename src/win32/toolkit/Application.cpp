@@ -147,7 +147,8 @@ void TApplication::ShowException(const std::exception& error) {
     text = error.what();
     if (!text.empty() && text.back() != '.') text += '.';
   } else {
-    const Bilingual& report = dynamic_cast<const std::bad_alloc*>(&error) ? texts::kOutOfMemory : texts::kUnexpectedError;
+    const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+    const Bilingual& report = outOfMemory ? texts::kOutOfMemory : texts::kUnexpectedError;
     text = report.Pick(JapaneseMode);
   }
   // The title is one of our own texts too.
