@@ -120,7 +120,7 @@ TWinFileCalls FailingCalls() {
 std::string ReadWhole(const std::string& path) {
   std::string bytes;
   TWinFiles files;
-  if (files.Read(path, bytes) != IFiles::ReadResult::Ok) return "(unreadable)";
+  if (ReadBack(files, path, bytes) != IFiles::ReadResult::Ok) return "(unreadable)";
   return bytes;
 }
 
@@ -376,7 +376,8 @@ class WinActionFaultTest : public ::testing::TestWithParam<ActionScenario> {
   void Look(std::map<std::string, std::string>& states) const {
     for (const auto& path : GetParam().watched) {
       std::string bytes;
-      states[path] = TWinFiles().Read(root() + "\\" + path, bytes) == IFiles::ReadResult::Ok ? bytes : "(absent)";
+      TWinFiles files;
+      states[path] = ReadBack(files, root() + "\\" + path, bytes) == IFiles::ReadResult::Ok ? bytes : "(absent)";
     }
     for (const auto& folder : GetParam().folders) {
       std::string others;

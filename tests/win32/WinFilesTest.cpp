@@ -18,7 +18,7 @@ class WinFilesTest : public ::testing::Test {
   }
   std::string Read(const std::string& name) {
     std::string bytes;
-    EXPECT_EQ(files.Read(In(name), bytes), IFiles::ReadResult::Ok);
+    EXPECT_EQ(ReadBack(files, In(name), bytes), IFiles::ReadResult::Ok);
     return bytes;
   }
 
@@ -63,10 +63,10 @@ TEST_F(WinFilesTest, FailedReplaceKeepsTheOriginalAndCleansUp) {
 
 TEST_F(WinFilesTest, ReadTellsMissingFromUnreadable) {
   std::string bytes = "untouched";
-  EXPECT_EQ(files.Read(In("missing.cfg"), bytes), IFiles::ReadResult::NotFound);
-  EXPECT_EQ(files.Read(In("no folder\\missing.cfg"), bytes), IFiles::ReadResult::NotFound);
+  EXPECT_EQ(ReadBack(files, In("missing.cfg"), bytes), IFiles::ReadResult::NotFound);
+  EXPECT_EQ(ReadBack(files, In("no folder\\missing.cfg"), bytes), IFiles::ReadResult::NotFound);
   ASSERT_TRUE(CreateDirectoryA(In("a folder").c_str(), nullptr));
-  EXPECT_EQ(files.Read(In("a folder"), bytes), IFiles::ReadResult::Failed);
+  EXPECT_EQ(ReadBack(files, In("a folder"), bytes), IFiles::ReadResult::Failed);
 }
 
 TEST_F(WinFilesTest, ExistsAndReadOnlyFollowTheAttributes) {
