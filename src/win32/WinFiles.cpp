@@ -117,6 +117,7 @@ bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == E
 struct Carried {
   const FILETIME* lastWrite = nullptr;  // none: the time of writing
   DWORD attributes = 0;                 // none: as made
+  bool keepTargets = false;             // the attributes are those of the file replaced
 };
 
 // The attributes a copy takes from its source, as the system's copy does.
@@ -148,12 +149,17 @@ class TNewFile {
   TNewFile(const TNewFile&) = delete;
   TNewFile& operator=(const TNewFile&) = delete;
 
-  const std::string& Target() const { return target_; }
   bool Put(std::string_view bytes) { return file_.valid() && WriteAll(calls_, file_.get(), bytes); }
 
-  // Ends the writing and puts the new file in place of the target.
-  bool Place(const Carried& carried) {
+  // Ends the writing and puts the new file in place of the target. A
+  // read-only target is never replaced: the callers ask about it first, and
+  // whether a platform would let a rename over it pass is not what decides.
+  bool Place(Carried carried) {
     if (!file_.valid()) return false;
+    const DWORD existing = calls_.getFileAttributes(target_.c_str());
+    if (existing == INVALID_FILE_ATTRIBUTES ? !IsMissing(GetLastError()) : (existing & FILE_ATTRIBUTE_READONLY) != 0)
+      return false;
+    if (carried.keepTargets) carried.attributes = existing == INVALID_FILE_ATTRIBUTES ? 0 : existing & kKeptAttributes;
     if (carried.lastWrite && !calls_.setFileTime(file_.get(), nullptr, nullptr, carried.lastWrite)) return false;
     if (!calls_.flushFileBuffers(file_.get()) || !file_.Close()) return false;
     if (carried.attributes) {
@@ -168,16 +174,14 @@ class TNewFile {
     // VirtualStore; whether a rename over the target follows them there
     // cannot be relied on, while writing into the file itself does. The
     // backup made before stays the way back should that write fail.
-    return GetLastError() == ERROR_ACCESS_DENIED && WriteInPlace(carried);
+    return GetLastError() == ERROR_ACCESS_DENIED && WriteInPlace(carried, existing);
   }
 
  private:
-  // Only for a target that exists, is not read-only and that no other
-  // program holds open: those refusals are the user's to hear about.
-  bool WriteInPlace(const Carried& carried) {
-    const DWORD attributes = calls_.getFileAttributes(target_.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-      return false;
+  // Only into an existing file (not read-only, as Place made sure) that no
+  // other program holds open: that refusal is the user's to hear about.
+  bool WriteInPlace(const Carried& carried, DWORD existing) {
+    if (existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_DIRECTORY)) return false;
     TFileHandle out(calls_.createFile(target_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr),
                     calls_);
@@ -247,7 +251,7 @@ bool TWinFiles::Copy(const std::string& from, const std::string& to) {
     return false;
   TNewFile copy(calls_, to);
   return ReadInChunks(calls_, source.get(), [&copy](std::string_view chunk) { return copy.Put(chunk); }) &&
-         copy.Place({&lastWrite, attributes & kCopiedAttributes});
+         copy.Place({&lastWrite, attributes & kCopiedAttributes, false});
 }
 
 IFiles::ReadResult TWinFiles::Read(const std::string& path, std::string& bytes, std::uint64_t limit,
@@ -297,12 +301,8 @@ bool TWinFiles::Replace(const std::string& path, std::string_view bytes) {
 
 bool TWinFiles::ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) {
   TNewFile file(calls_, path);
-  if (!content([&file](std::string_view piece) { return file.Put(piece); })) return false;
   // A hidden or system file stays so.
-  const DWORD attributes = calls_.getFileAttributes(file.Target().c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES && !IsMissing(GetLastError())) return false;
-  const DWORD kept = attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes & kKeptAttributes;
-  return file.Place({nullptr, kept});
+  return content([&file](std::string_view piece) { return file.Put(piece); }) && file.Place({nullptr, 0, true});
 }
 
 bool TWinFiles::Remove(const std::string& path) {
