@@ -24,7 +24,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool ReadAll(int fd, std::string& bytes) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::fstat(fd, &st) != 0) return false;
   bytes.resize(static_cast<std::size_t>(st.st_size));
   std::size_t done = 0;
   for (;;) {
@@ -78,16 +78,36 @@ bool PosixFiles::SetArchiveOnly(const std::string& path) {
 }
 
 bool PosixFiles::Copy(const std::string& from, const std::string& to) {
-  std::string bytes;
-  return Read(from, bytes) == ReadResult::Ok && Replace(to, bytes);
+  // In chunks, as the Windows side copies.
+  const int fd = ::open(Native(from).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ReplaceInPieces(to, [fd](const PutPiece& put) {
+    std::string chunk(1 << 20, '\0');
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) return true;
+      if (!put(std::string_view(chunk.data(), static_cast<std::size_t>(n)))) return false;
+    }
+  });
+  ::close(fd);
+  return ok;
 }
 
-IFiles::ReadResult PosixFiles::Read(const std::string& path, std::string& bytes) {
+IFiles::ReadResult PosixFiles::Read(const std::string& path, std::string& bytes, std::uint64_t limit,
+                                    std::uint64_t& size) {
   const int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? ReadResult::NotFound : ReadResult::Failed;
-  const bool ok = ReadAll(fd, bytes);
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  size = regular ? static_cast<std::uint64_t>(st.st_size) : 0;
+  const ReadResult result = !regular            ? ReadResult::Failed
+                            : size > limit      ? ReadResult::TooLarge
+                            : ReadAll(fd, bytes) ? ReadResult::Ok
+                                                 : ReadResult::Failed;
   ::close(fd);
-  return ok ? ReadResult::Ok : ReadResult::Failed;
+  return result;
 }
 
 bool PosixFiles::Replace(const std::string& path, std::string_view bytes) {

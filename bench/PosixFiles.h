@@ -1,11 +1,12 @@
 #pragma once
 // The core's file seam over POSIX calls, so that the benchmarks time the
 // operations against real files on disk. Each call does what the Windows
-// side's call does: a whole-file read, a copy that is a read and a replace,
+// side's call does: a whole-file read, a copy streamed through a replace,
 // and a crash-safe replace (a temporary file in the same folder, every byte
 // checked, flushed, renamed over the original, the folder flushed too).
 //
 // The core composes Windows paths; backslashes are taken as separators.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,12 @@ class PosixFiles : public IFiles {
   bool IsReadOnly(const std::string& path) override;
   bool SetArchiveOnly(const std::string& path) override;
   bool Copy(const std::string& from, const std::string& to) override;
-  ReadResult Read(const std::string& path, std::string& bytes) override;
+  ReadResult Read(const std::string& path, std::string& bytes, std::uint64_t limit, std::uint64_t& size) override;
+  // The benchmark's own reads, of files it made.
+  ReadResult Read(const std::string& path, std::string& bytes) {
+    std::uint64_t size = 0;
+    return Read(path, bytes, UINT64_MAX, size);
+  }
   bool Replace(const std::string& path, std::string_view bytes) override;
   // Writes the pieces as they come, through a buffer, not joined first.
   bool ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) override;

@@ -100,8 +100,8 @@ class RecordingFiles : public IFiles {
     const std::size_t size = ::stat(PosixFiles::Native(from).c_str(), &st) == 0 ? st.st_size : 0;
     return Note({Call::Copy, from, to, size}, disk_.Copy(from, to));
   }
-  ReadResult Read(const std::string& path, std::string& bytes) override {
-    const ReadResult result = disk_.Read(path, bytes);
+  ReadResult Read(const std::string& path, std::string& bytes, std::uint64_t limit, std::uint64_t& size) override {
+    const ReadResult result = disk_.Read(path, bytes, limit, size);
     Note({Call::Read, path, {}, bytes.size()}, true);
     return result;
   }

@@ -2,6 +2,7 @@
 // The file operations the actions need, one Windows call each. The
 // core reaches the disk only through this, so that its decisions can be tested
 // against files held in memory and against failures injected at any step.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 
 class IFiles {
  public:
-  enum class ReadResult { Ok, NotFound, Failed };
+  enum class ReadResult { Ok, NotFound, Failed, TooLarge };
   // Failed: the folder could not be looked into (denied, a dropped share),
   // which says nothing about what it holds.
   enum class MatchResult { Found, NoneFound, Failed };
@@ -23,13 +24,20 @@ class IFiles {
   virtual bool IsReadOnly(const std::string& path) = 0;
   // Replaces every attribute (hidden and system included) by the archive flag.
   virtual bool SetArchiveOnly(const std::string& path) = 0;
-  // Copies a file, overwriting the target.
+  // Copies a file of any size the disk can hold, overwriting the target, the
+  // way Replace puts content in place; the copy gets the source's last-write
+  // time and attributes, read-only included, as the system's copy gives them.
   virtual bool Copy(const std::string& from, const std::string& to) = 0;
-  // The whole file, byte for byte.
-  virtual ReadResult Read(const std::string& path, std::string& bytes) = 0;
+  // The whole file, byte for byte, when it holds at most `limit` bytes. A
+  // larger one is TooLarge, told by its size before anything is read, or when
+  // it grew past the limit while being read; `size` is the size seen (also
+  // for Ok).
+  virtual ReadResult Read(const std::string& path, std::string& bytes, std::uint64_t limit,
+                          std::uint64_t& size) = 0;
   // Puts new content in place in one step: the file is afterwards either as it
   // was or holds exactly these bytes, whatever happens meanwhile. The content
-  // is written to TemporaryPathOf(path) first.
+  // is written to TemporaryPathOf(path) first. A file there keeps its hidden,
+  // system and archive attributes.
   virtual bool Replace(const std::string& path, std::string_view bytes) = 0;
   // Replace, with the content handed over in pieces: `content` gives each
   // piece to `put` in order, and returns false when a piece was refused or it

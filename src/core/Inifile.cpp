@@ -18,10 +18,8 @@ using Kind = StoreFailure::Kind;
 
 // Raised inside the store and caught by the function that was called: it
 // stops that call before anything is written.
-struct StoreError {
-  Kind kind;
-  std::string section;
-};
+// Thrown where a step stops, caught where the store's call ends.
+using StoreError = StoreFailure;
 
 constexpr int kHighestAreaNumber = 999;
 
@@ -161,9 +159,11 @@ struct SessionAccess {
   // would lose every area the user has.
   static std::string ReadFile(TStoreAccess& access, const std::string& path) {
     std::string bytes;
-    switch (access.files.Read(path, bytes)) {
+    std::uint64_t size = 0;
+    switch (access.files.Read(path, bytes, kLargestSceneryCfg, size)) {
       case IFiles::ReadResult::Ok: return bytes;
       case IFiles::ReadResult::NotFound: throw StoreError{Kind::Missing, {}};
+      case IFiles::ReadResult::TooLarge: throw StoreError{Kind::TooLarge, {}, size};
       case IFiles::ReadResult::Failed: break;
     }
     throw StoreError{Kind::ReadFailed, {}};
@@ -215,7 +215,7 @@ StoreSession::~StoreSession() = default;
 namespace {
 
 bool Absorb(TStoreAccess& access, const StoreError& error) {
-  access.failure = StoreFailure{error.kind, error.section};
+  access.failure = error;
   return false;
 }
 

@@ -6,6 +6,7 @@
 // "Area." compared without regard to case); every other section is left
 // alone. Areas match an entry when their Local equals the entry's Local,
 // ASCII letters compared without regard to case.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,10 +24,17 @@ struct StoreFailure {
     BadLayer,      // an area's Layer is not an integer; section names it
     LayerTooHigh,  // no layer above the highest one fits an integer; section names it
     BackupFailed,  // scenery.MV_BAK could not be written
+    TooLarge,      // the file is larger than the store works with; size says how large
   };
   Kind kind = Kind::None;
   std::string section;
+  std::uint64_t size = 0;
 };
+
+// The largest scenery.cfg the store reads. A 32-bit program holds the file,
+// its index and the backup's chunk at once, with room to spare at this size;
+// real libraries are a few megabytes.
+constexpr std::uint64_t kLargestSceneryCfg = std::uint64_t{64} << 20;
 
 struct LoadedStore;
 

@@ -1,5 +1,6 @@
 #include "Scenery.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "AsciiCase.h"
@@ -77,8 +78,16 @@ bool CanStart(const OperationPaths& paths, TSceneryMachine& machine) {
   return true;
 }
 
+// "C:\FS9\scenery.cfg (1,610,612,736)": the file and its size in bytes, in
+// digits that read the same in either language.
+std::string FileAndSize(const std::string& path, std::uint64_t size) {
+  std::string digits = std::to_string(size);
+  for (auto at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return path + " (" + digits + ")";
+}
+
 // Tells the user why the store stopped. A refused read-only prompt needs no word.
-void ReportStop(const StoreFailure& failure, IMessages& messages) {
+void ReportStop(const StoreFailure& failure, const std::string& configFile, IMessages& messages) {
   using Kind = StoreFailure::Kind;
   switch (failure.kind) {
     case Kind::None: return;
@@ -90,13 +99,16 @@ void ReportStop(const StoreFailure& failure, IMessages& messages) {
     case Kind::BadLayer: messages.Show(BoxKind::Error, texts::kLayerNotNumber, failure.section); return;
     case Kind::LayerTooHigh: messages.Show(BoxKind::Error, texts::kLayerTooHigh, failure.section); return;
     case Kind::BackupFailed: messages.Show(BoxKind::Error, texts::kBackupNotMade); return;
+    case Kind::TooLarge:
+      messages.Show(BoxKind::Error, texts::kSceneryCfgTooLarge, FileAndSize(configFile, failure.size));
+      return;
   }
 }
 
 // Puts the store's changes in place, all in one step.
 bool CommitChanges(const OperationPaths& paths, TStoreAccess& store, IMessages& messages) {
   if (CommitStore(paths.configFile, store)) return true;
-  ReportStop(store.failure, messages);
+  ReportStop(store.failure, paths.configFile, messages);
   return false;
 }
 
@@ -164,7 +176,7 @@ bool RegisterScenery(const TSceneryEdition& edition, TSceneryMachine& machine, c
   StoreSession session;
   TStoreAccess store{machine.files, machine.messages, {}, &session};
   if (!CheckRegistered(edition.batch, store)) {
-    ReportStop(store.failure, machine.messages);
+    ReportStop(store.failure, paths.configFile, machine.messages);
     return false;
   }
   for (int row = 0; row < edition.rows; ++row) {
@@ -175,7 +187,7 @@ bool RegisterScenery(const TSceneryEdition& edition, TSceneryMachine& machine, c
   }
   // Removals come first, behind a fresh backup; then the additions.
   if (!DeleteAreas(edition.batch, true, store) || !AddAreas(edition.batch, store)) {
-    ReportStop(store.failure, machine.messages);
+    ReportStop(store.failure, paths.configFile, machine.messages);
     return false;
   }
   return CommitChanges(paths, store, machine.messages);
@@ -193,13 +205,13 @@ bool DeleteScenery(const TSceneryEdition& edition, TSceneryMachine& machine, con
   StoreSession session;
   TStoreAccess store{machine.files, machine.messages, {}, &session};
   if (!CheckRegistered(edition.batch, store)) {
-    ReportStop(store.failure, machine.messages);
+    ReportStop(store.failure, paths.configFile, machine.messages);
     return false;
   }
   for (int row = 0; row < edition.rows; ++row) edition.entries[row].Delete = edition.entries[row].Registered;
   if (AskKeepQuestions(edition, paths, machine)) session.MayHaveChanged();
   if (!DeleteAreas(edition.batch, true, store)) {
-    ReportStop(store.failure, machine.messages);
+    ReportStop(store.failure, paths.configFile, machine.messages);
     return false;
   }
   return CommitChanges(paths, store, machine.messages);

@@ -55,6 +55,15 @@ const Bilingual kBackupNotMade{
     u8"scenery.cfg は変更されていません。",
     "The backup \"scenery.MV_BAK\" of \"scenery.cfg\" could not be made. The process will be stopped.\n"
     "\"scenery.cfg\" was not changed."};
+const Bilingual kSceneryCfgTooLarge{
+    u8"scenery.cfg が大きすぎるため、処理を中止します。\n"
+    u8"このツールで扱える scenery.cfg は 67,108,864 バイト（64 MB）までです。\n"
+    u8"scenery.cfg は変更されていません。\n"
+    u8"ファイルとその大きさ（バイト）：\n%s",
+    "\"scenery.cfg\" is too large. The process will be stopped.\n"
+    "This tool works with a \"scenery.cfg\" of up to 67,108,864 bytes (64 MB).\n"
+    "\"scenery.cfg\" was not changed.\n"
+    "The file and its size in bytes:\n%s"};
 const Bilingual kSceneryFolderUnreadable{
     u8"シーナリーのフォルダを確認できませんでした。処理を中止します。\n"
     u8"scenery.cfg は変更されていません。\n%s",

@@ -23,6 +23,8 @@ extern const Bilingual kSceneryCfgNotWritten;
 extern const Bilingual kLayerNotNumber;
 extern const Bilingual kLayerTooHigh;
 extern const Bilingual kBackupNotMade;
+// The file and its size follow, as "path (bytes)".
+extern const Bilingual kSceneryCfgTooLarge;
 // "%s" is the scenery folder that could not be looked into.
 extern const Bilingual kSceneryFolderUnreadable;
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -85,9 +87,11 @@ std::string TemporaryBeside(const std::string& replaced, const std::string& give
   return replaced.substr(0, folderEnd) + temporary.substr(nameStart);
 }
 
+constexpr DWORD kChunk = 0x100000;  // a copy's memory, whatever the file's size
+
 bool WriteAll(const TWinFileCalls& calls, HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
-    const DWORD chunk = bytes.size() > 0x100000 ? 0x100000 : static_cast<DWORD>(bytes.size());
+    const DWORD chunk = bytes.size() > kChunk ? kChunk : static_cast<DWORD>(bytes.size());
     DWORD written = 0;
     // A full disk can report success with fewer bytes written.
     if (!calls.writeFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
@@ -95,6 +99,117 @@ bool WriteAll(const TWinFileCalls& calls, HANDLE file, std::string_view bytes) {
   }
   return true;
 }
+
+// Reads a file from where it stands to its end, handing on a chunk at a time.
+bool ReadInChunks(const TWinFileCalls& calls, HANDLE file, const std::function<bool(std::string_view)>& put) {
+  std::vector<char> buffer(kChunk);
+  for (;;) {
+    DWORD read = 0;
+    if (!calls.readFile(file, buffer.data(), kChunk, &read, nullptr)) return false;
+    if (read == 0) return true;
+    if (!put(std::string_view(buffer.data(), read))) return false;
+  }
+}
+
+bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// What a new file takes over besides its bytes.
+struct Carried {
+  const FILETIME* lastWrite = nullptr;  // none: the time of writing
+  DWORD attributes = 0;                 // none: as made
+  bool keepTargets = false;             // the attributes are those of the file replaced
+};
+
+// The attributes a copy takes from its source, as the system's copy does.
+constexpr DWORD kCopiedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+// Those a rewritten file keeps; read-only is the callers' question to ask.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// New content for a file. It goes to a file of its own beside the old one and
+// takes its place in one step, so a killed process, a full disk or a locked
+// file never leaves a half-written scenery.cfg; the temporary file goes on
+// every way out.
+class TNewFile {
+ public:
+  TNewFile(const TWinFileCalls& calls, const std::string& path)
+      : calls_(calls),
+        target_(LinkedFileOf(calls, FullPathOf(path))),
+        temporary_(TemporaryBeside(target_, FullPathOf(path))),
+        file_(calls.createFile(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                               nullptr),
+              calls),
+        ours_(file_.valid()) {}
+  ~TNewFile() {
+    if (!ours_) return;
+    if (file_.valid()) file_.Close();
+    if (readOnly_) calls_.setFileAttributes(temporary_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    calls_.deleteFile(temporary_.c_str());
+  }
+  TNewFile(const TNewFile&) = delete;
+  TNewFile& operator=(const TNewFile&) = delete;
+
+  bool Put(std::string_view bytes) { return file_.valid() && WriteAll(calls_, file_.get(), bytes); }
+
+  // Ends the writing and puts the new file in place of the target. A
+  // read-only target is never replaced: the callers ask about it first, and
+  // whether a platform would let a rename over it pass is not what decides.
+  bool Place(Carried carried) {
+    if (!file_.valid()) return false;
+    const DWORD existing = calls_.getFileAttributes(target_.c_str());
+    if (existing == INVALID_FILE_ATTRIBUTES ? !IsMissing(GetLastError()) : (existing & FILE_ATTRIBUTE_READONLY) != 0)
+      return false;
+    if (carried.keepTargets) carried.attributes = existing == INVALID_FILE_ATTRIBUTES ? 0 : existing & kKeptAttributes;
+    if (carried.lastWrite && !calls_.setFileTime(file_.get(), nullptr, nullptr, carried.lastWrite)) return false;
+    if (!calls_.flushFileBuffers(file_.get()) || !file_.Close()) return false;
+    if (carried.attributes) {
+      if (!calls_.setFileAttributes(temporary_.c_str(), carried.attributes)) return false;
+      readOnly_ = carried.attributes & FILE_ATTRIBUTE_READONLY;
+    }
+    if (calls_.moveFileEx(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      ours_ = false;
+      return true;
+    }
+    // Under Program Files a legacy program's writes go to the user's
+    // VirtualStore; whether a rename over the target follows them there
+    // cannot be relied on, while writing into the file itself does. The
+    // backup made before stays the way back should that write fail.
+    return GetLastError() == ERROR_ACCESS_DENIED && WriteInPlace(carried, existing);
+  }
+
+ private:
+  // Only into an existing file (not read-only, as Place made sure) that no
+  // other program holds open: that refusal is the user's to hear about.
+  bool WriteInPlace(const Carried& carried, DWORD existing) {
+    if (existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    TFileHandle out(calls_.createFile(target_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr),
+                    calls_);
+    if (!out.valid()) return false;
+    {
+      TFileHandle in(calls_.createFile(temporary_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
+                     calls_);
+      if (!in.valid() ||
+          !ReadInChunks(calls_, in.get(), [&](std::string_view chunk) { return WriteAll(calls_, out.get(), chunk); }))
+        return false;
+    }
+    if (!calls_.setEndOfFile(out.get())) return false;
+    if (carried.lastWrite && !calls_.setFileTime(out.get(), nullptr, nullptr, carried.lastWrite)) return false;
+    if (!calls_.flushFileBuffers(out.get()) || !out.Close()) return false;
+    // The bytes are in place: an attribute that does not take changes nothing
+    // the user relies on, so the write stands.
+    if (carried.attributes) calls_.setFileAttributes(target_.c_str(), carried.attributes);
+    return true;
+  }
+
+  const TWinFileCalls& calls_;
+  const std::string target_;
+  const std::string temporary_;
+  TFileHandle file_;
+  bool ours_;              // the temporary file is there and still ours to delete
+  bool readOnly_ = false;  // it was made read-only, which keeps it from being deleted
+};
 
 // A search that found nothing, or a folder that could not be searched.
 IFiles::MatchResult NothingOrFailure(DWORD error) {
@@ -123,67 +238,75 @@ bool TWinFiles::SetArchiveOnly(const std::string& path) {
 }
 
 bool TWinFiles::Copy(const std::string& from, const std::string& to) {
-  // A read and a crash-safe replace rather than CopyFileA, which writes the
-  // target in place: a backup cut short would no longer be a backup.
-  std::string bytes;
-  return Read(from, bytes) == ReadResult::Ok && Replace(to, bytes);
+  // Streamed through a crash-safe replace rather than CopyFileA, which writes
+  // the target in place: a backup cut short would no longer be a backup.
+  TFileHandle source(calls_.createFile(from.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
+                     calls_);
+  if (!source.valid()) return false;
+  const DWORD attributes = calls_.getFileAttributes(from.c_str());
+  FILETIME lastWrite{};
+  if (attributes == INVALID_FILE_ATTRIBUTES || !calls_.getFileTime(source.get(), nullptr, nullptr, &lastWrite))
+    return false;
+  TNewFile copy(calls_, to);
+  return ReadInChunks(calls_, source.get(), [&copy](std::string_view chunk) { return copy.Put(chunk); }) &&
+         copy.Place({&lastWrite, attributes & kCopiedAttributes, false});
 }
 
-IFiles::ReadResult TWinFiles::Read(const std::string& path, std::string& bytes) {
+IFiles::ReadResult TWinFiles::Read(const std::string& path, std::string& bytes, std::uint64_t limit,
+                                   std::uint64_t& size) {
+  bytes.clear();
   // Shared for writing too: the simulator may hold the file open.
   TFileHandle file(calls_.createFile(path.c_str(), GENERIC_READ,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr),
+                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
                    calls_);
-  if (!file.valid()) {
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::NotFound
-                                                                          : ReadResult::Failed;
-  }
-  LARGE_INTEGER size{};
-  if (!calls_.getFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) return ReadResult::Failed;
-  bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
+  if (!file.valid()) return IsMissing(GetLastError()) ? ReadResult::NotFound : ReadResult::Failed;
+  LARGE_INTEGER length{};
+  if (!calls_.getFileSizeEx(file.get(), &length) || length.QuadPart < 0) return ReadResult::Failed;
+  size = static_cast<std::uint64_t>(length.QuadPart);
+  // Told before a byte is held in memory: a file of gigabytes would not fit.
+  if (size > limit) return ReadResult::TooLarge;
+  // One byte more than the size: a file that grew since is read on to its
+  // end, or until it is past the limit.
+  bytes.resize(static_cast<std::size_t>(size) + 1);
   std::size_t done = 0;
-  while (done < bytes.size()) {
+  for (;;) {
+    if (done == bytes.size()) {
+      if (done > limit) {
+        size = done;
+        bytes = std::string();
+        return ReadResult::TooLarge;
+      }
+      bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, done + done / 2 + kChunk)));
+    }
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kChunk));
     DWORD read = 0;
-    if (!calls_.readFile(file.get(), &bytes[done], static_cast<DWORD>(bytes.size() - done), &read, nullptr))
+    if (!calls_.readFile(file.get(), &bytes[done], want, &read, nullptr)) {
+      bytes = std::string();
       return ReadResult::Failed;
-    if (read == 0) break;  // the file shrank meanwhile
+    }
+    if (read == 0) break;  // its end, also when it shrank meanwhile
     done += read;
   }
   bytes.resize(done);
+  size = done;
   return ReadResult::Ok;
 }
 
 bool TWinFiles::Replace(const std::string& path, std::string_view bytes) {
-  // The new content goes to a file of its own beside the old one and takes
-  // its place in one step, so a killed process, a full disk or a locked file
-  // never leaves a half-written scenery.cfg.
-  const std::string fullPath = FullPathOf(path);
-  const std::string target = LinkedFileOf(calls_, fullPath);
-  const std::string temporary = TemporaryBeside(target, fullPath);
-  {
-    TFileHandle file(calls_.createFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr),
-                     calls_);
-    if (!file.valid()) return false;
-    if (!WriteAll(calls_, file.get(), bytes) || !calls_.flushFileBuffers(file.get()) || !file.Close()) {
-      if (file.valid()) file.Close();
-      calls_.deleteFile(temporary.c_str());
-      return false;
-    }
-  }
-  if (!calls_.moveFileEx(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    calls_.deleteFile(temporary.c_str());
-    return false;
-  }
-  return true;
+  return ReplaceInPieces(path, [bytes](const PutPiece& put) { return put(bytes); });
+}
+
+bool TWinFiles::ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) {
+  TNewFile file(calls_, path);
+  // A hidden or system file stays so.
+  return content([&file](std::string_view piece) { return file.Put(piece); }) && file.Place({nullptr, 0, true});
 }
 
 bool TWinFiles::Remove(const std::string& path) {
-  if (calls_.deleteFile(path.c_str())) return true;
-  const DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  return calls_.deleteFile(path.c_str()) || IsMissing(GetLastError());
 }
 
 bool TWinFiles::CanRead(const std::string& path) {
@@ -200,8 +323,7 @@ IFiles::Presence TWinFiles::Look(const std::string& path) {
   const DWORD attributes = calls_.getFileAttributes(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES)
     return attributes & FILE_ATTRIBUTE_DIRECTORY ? Presence::None : Presence::File;
-  const DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Presence::None : Presence::Unknown;
+  return IsMissing(GetLastError()) ? Presence::None : Presence::Unknown;
 }
 
 IFiles::MatchResult TWinFiles::AnyMatch(const std::string& pattern) {

@@ -15,6 +15,9 @@ struct TWinFileCalls {
   decltype(&GetFileSizeEx) getFileSizeEx = GetFileSizeEx;
   decltype(&ReadFile) readFile = ReadFile;
   decltype(&WriteFile) writeFile = WriteFile;
+  decltype(&SetEndOfFile) setEndOfFile = SetEndOfFile;
+  decltype(&GetFileTime) getFileTime = GetFileTime;
+  decltype(&SetFileTime) setFileTime = SetFileTime;
   decltype(&FlushFileBuffers) flushFileBuffers = FlushFileBuffers;
   decltype(&CloseHandle) closeHandle = CloseHandle;
   decltype(&MoveFileExA) moveFileEx = MoveFileExA;
@@ -31,8 +34,10 @@ class TWinFiles : public IFiles {
   bool IsReadOnly(const std::string& path) override;
   bool SetArchiveOnly(const std::string& path) override;
   bool Copy(const std::string& from, const std::string& to) override;
-  ReadResult Read(const std::string& path, std::string& bytes) override;
+  ReadResult Read(const std::string& path, std::string& bytes, std::uint64_t limit, std::uint64_t& size) override;
   bool Replace(const std::string& path, std::string_view bytes) override;
+  // Writes each piece to the temporary file as it comes.
+  bool ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) override;
   MatchResult AnyMatch(const std::string& pattern) override;
   bool Remove(const std::string& path) override;
   bool CanRead(const std::string& path) override;

@@ -2,6 +2,7 @@
 // Test doubles of the core's seams: files held in memory (Windows rules: names
 // compare without regard to case, a folder is not a file) with failures that a
 // test switches on, and message boxes answered from a script.
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <set>
@@ -17,11 +18,14 @@ class MemoryFiles : public IFiles {
   struct File {
     std::string bytes;
     bool readOnly = false;
+    // A file larger than a test can hold: the size the seam reports for it.
+    std::uint64_t apparentSize = 0;
   };
 
   void Put(const std::string& path, std::string bytes, bool readOnly = false) {
     files_[Key(path)] = File{std::move(bytes), readOnly};
   }
+  void PutHuge(const std::string& path, std::uint64_t size) { files_[Key(path)] = File{"", false, size}; }
   void MakeFolder(const std::string& path) { folders_.insert(Key(path)); }
   bool Has(const std::string& path) const { return files_.count(Key(path)) != 0; }
   const File& At(const std::string& path) const { return files_.at(Key(path)); }
@@ -63,10 +67,12 @@ class MemoryFiles : public IFiles {
     files_[Key(to)] = File{Bytes(from)};
     return true;
   }
-  ReadResult Read(const std::string& path, std::string& bytes) override {
+  ReadResult Read(const std::string& path, std::string& bytes, std::uint64_t limit, std::uint64_t& size) override {
     calls.push_back("Read " + path);
     if (!Has(path)) return ReadResult::NotFound;
     if (failRead) return ReadResult::Failed;
+    size = At(path).apparentSize ? At(path).apparentSize : Bytes(path).size();
+    if (size > limit) return ReadResult::TooLarge;
     bytes = Bytes(path);
     return ReadResult::Ok;
   }

@@ -88,9 +88,11 @@ int LayerOf(const MemIniFile& store, const std::string& section) {
 // would lose every area the user has.
 MemIniFile Load(TStoreAccess& access, const std::string& path) {
   std::string bytes;
-  switch (access.files.Read(path, bytes)) {
+  std::uint64_t size = 0;
+  switch (access.files.Read(path, bytes, kLargestSceneryCfg, size)) {
     case IFiles::ReadResult::Ok: return MemIniFile(bytes);
     case IFiles::ReadResult::NotFound: throw StoreError{Kind::Missing, {}};
+    case IFiles::ReadResult::TooLarge:  // the earlier store had no limit; the corpus stays far below it
     case IFiles::ReadResult::Failed: break;
   }
   throw StoreError{Kind::ReadFailed, {}};

@@ -4,12 +4,14 @@ namespace previous {
 
 bool StagedFiles::Exists(const std::string& path) { return staged_.count(path) != 0 || disk_.Exists(path); }
 
-IFiles::ReadResult StagedFiles::Read(const std::string& path, std::string& bytes) {
+IFiles::ReadResult StagedFiles::Read(const std::string& path, std::string& bytes, std::uint64_t limit,
+                                     std::uint64_t& size) {
   if (const auto it = staged_.find(path); it != staged_.end()) {
     bytes = it->second;
+    size = bytes.size();
     return ReadResult::Ok;
   }
-  return disk_.Read(path, bytes);
+  return disk_.Read(path, bytes, limit, size);
 }
 
 bool StagedFiles::Replace(const std::string& path, std::string_view bytes) {

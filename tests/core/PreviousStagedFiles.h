@@ -28,7 +28,7 @@ class StagedFiles : public IFiles {
   bool SetArchiveOnly(const std::string& path) override { return disk_.SetArchiveOnly(path); }
   // Copies what is on disk; backups are taken before anything is staged.
   bool Copy(const std::string& from, const std::string& to) override { return disk_.Copy(from, to); }
-  ReadResult Read(const std::string& path, std::string& bytes) override;
+  ReadResult Read(const std::string& path, std::string& bytes, std::uint64_t limit, std::uint64_t& size) override;
   // Held in memory until Commit.
   bool Replace(const std::string& path, std::string_view bytes) override;
   MatchResult AnyMatch(const std::string& pattern) override { return disk_.AnyMatch(pattern); }

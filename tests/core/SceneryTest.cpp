@@ -242,6 +242,13 @@ const StopCase kStops[] = {
     {"WriteFails", [](MemoryFiles& f) { f.failReplace = true; }, &texts::kSceneryCfgNotWritten, ""},
     {"BackupFails", [](MemoryFiles& f) { f.failCopy = true; }, &texts::kBackupNotMade, ""},
     {"ReadFails", [](MemoryFiles& f) { f.failRead = true; }, &texts::kSceneryCfgUnreadable, ""},
+    // Sizes told apart from what a 32-bit count would make of them.
+    {"OneByteOverTheLimit", [](MemoryFiles& f) { f.PutHuge("C:\\FS9\\scenery.cfg", kLargestSceneryCfg + 1); },
+     &texts::kSceneryCfgTooLarge, "C:\\FS9\\scenery.cfg (67,108,865)"},
+    {"OneAndAHalfGigabytes", [](MemoryFiles& f) { f.PutHuge("C:\\FS9\\scenery.cfg", 1610612736); },
+     &texts::kSceneryCfgTooLarge, "C:\\FS9\\scenery.cfg (1,610,612,736)"},
+    {"FourGigabytesAndAFewBytes", [](MemoryFiles& f) { f.PutHuge("C:\\FS9\\scenery.cfg", 4294967299); },
+     &texts::kSceneryCfgTooLarge, "C:\\FS9\\scenery.cfg (4,294,967,299)"},
 };
 
 class SceneryStop : public SceneryOperation, public ::testing::WithParamInterface<StopCase> {};
@@ -256,6 +263,23 @@ TEST_P(SceneryStop, IsReportedAsAnErrorAndNeverAsCompleted) {
   EXPECT_EQ(messages.boxes[0].text, GetParam().message);
   EXPECT_EQ(messages.boxes[0].argument, GetParam().argument);
   EXPECT_EQ(Config(), before);
+}
+
+// Too large to read is decided before anything is backed up or written, and
+// the limit itself is still read.
+TEST_F(SceneryOperation, SceneryCfgPastTheLimitStopsRemovalBeforeAnyChange) {
+  AllPresent(fs2004::SceneryEdition);
+  files.PutHuge(kConfig, kLargestSceneryCfg + 1);
+  EXPECT_FALSE(Delete(fs2004::SceneryEdition));
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text, &texts::kSceneryCfgTooLarge);
+  EXPECT_EQ(files.Count("Copy") + files.Count("Replace"), 0);
+  EXPECT_FALSE(files.Has(kBackup));
+
+  files.PutHuge(kConfig, kLargestSceneryCfg);
+  messages.boxes.clear();
+  EXPECT_TRUE(Delete(fs2004::SceneryEdition));
+  EXPECT_EQ(messages.boxes.size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, SceneryStop, ::testing::ValuesIn(kStops),
@@ -407,6 +431,17 @@ TEST(NewSceneryCfg, CopiedWhenSceneryCfgExists) {
   files.Put("C:\\FS9\\NewScenery.CFG", "old");
   CopyNewSceneryCfg(files, "C:\\FS9\\\\");
   EXPECT_EQ(files.Bytes("C:\\FS9\\NewScenery.CFG"), "cfg");
+}
+
+}  // namespace
+
+namespace {
+
+// The message names the limit in figures; they must stay the store's.
+TEST(SceneryTexts, TooLargeNamesTheStoresLimit) {
+  ASSERT_EQ(kLargestSceneryCfg, 67108864u) << "change the figures in the message with the limit";
+  for (const char* text : {texts::kSceneryCfgTooLarge.japanese, texts::kSceneryCfgTooLarge.english})
+    EXPECT_NE(std::string(text).find("67,108,864"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ std::wstring ExtendedPath(const std::wstring& path);
 std::optional<std::string> ReadBytes(const std::wstring& path);
 // Creates or overwrites the file; throws when that fails. Missing folders are made.
 void WriteBytes(const std::wstring& path, const std::string& bytes);
+// A file of that size that costs no disk (a sparse file): it reads as zeros
+// after `head`.
+void WriteSparse(const std::wstring& path, const std::string& head, ULONGLONG size);
+ULONGLONG SizeOf(const std::wstring& path);
 // Makes a folder and every missing folder above it; throws when it is not there afterwards.
 void MakeFolders(const std::wstring& folder);
 bool IsFile(const std::wstring& path);

@@ -113,6 +113,18 @@ inline const Message kConfigNotWritten{
     L"\"scenery.cfg\" could not be written. The process was stopped.\n\"scenery.cfg\" was not changed.", L"エラー",
     L"Error"};
 
+// scenery.cfg over the limit; the file and its size in bytes follow.
+inline const Message kConfigTooLarge{
+    L"scenery.cfg が大きすぎるため、処理を中止します。\n"
+    L"このツールで扱える scenery.cfg は 67,108,864 バイト（64 MB）までです。\n"
+    L"scenery.cfg は変更されていません。\n"
+    L"ファイルとその大きさ（バイト）：",
+    L"\"scenery.cfg\" is too large. The process will be stopped.\n"
+    L"This tool works with a \"scenery.cfg\" of up to 67,108,864 bytes (64 MB).\n"
+    L"\"scenery.cfg\" was not changed.\n"
+    L"The file and its size in bytes:",
+    L"エラー", L"Error", true};
+
 // ---------------------------------------------------------------------------
 // The traffic file (FS2004 edition); the paths are the target's.
 

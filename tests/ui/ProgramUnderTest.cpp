@@ -1,5 +1,7 @@
 #include "ProgramUnderTest.h"
 
+#include <psapi.h>
+
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +42,12 @@ HWND ProgramUnderTest::WaitForMainWindow(std::chrono::milliseconds timeout) cons
 
 bool ProgramUnderTest::IsRunning() const {
   return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+SIZE_T ProgramUnderTest::PeakWorkingSet() const {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  return K32GetProcessMemoryInfo(process_, &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
 }
 
 bool ProgramUnderTest::Kill(std::chrono::milliseconds timeout) {

@@ -32,6 +32,8 @@ class ProgramUnderTest {
   HWND WaitForMainWindow(std::chrono::milliseconds timeout = kDefaultTimeout) const;
 
   bool IsRunning() const;
+  // The most memory the process has held at once so far (its peak working set).
+  SIZE_T PeakWorkingSet() const;
   // Ends the process at once, as Task Manager does, wherever it is; returns
   // once it is gone (false when it outlives the timeout).
   bool Kill(std::chrono::milliseconds timeout = kDefaultTimeout);

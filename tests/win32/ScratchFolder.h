@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "FileSeam.h"
+
 // The names in a folder, "." and ".." left out, sorted.
 inline std::vector<std::string> NamesIn(const std::string& folder) {
   std::vector<std::string> names;
@@ -20,6 +22,12 @@ inline std::vector<std::string> NamesIn(const std::string& folder) {
   FindClose(search);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// A file a test made or the tool wrote, whole, through the tool's own file seam.
+inline IFiles::ReadResult ReadBack(IFiles& files, const std::string& path, std::string& bytes) {
+  std::uint64_t size = 0;
+  return files.Read(path, bytes, UINT64_MAX, size);
 }
 
 inline void RemoveTree(const std::string& folder) {

@@ -44,6 +44,8 @@ struct Plan {
   Fault fault{};
   int counted = 0;
   std::string failedCall;
+  // Every move over a file refused, as a rename out of the user's VirtualStore may be.
+  bool refuseMoves = false;
 } plan;
 
 bool Trips(const char* call) {
@@ -83,6 +85,14 @@ BOOL WINAPI FailingWriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD wr
   }
   return FALSE;
 }
+BOOL WINAPI FailingSetEndOfFile(HANDLE file) { return !Trips("SetEndOfFile") && SetEndOfFile(file); }
+BOOL WINAPI FailingGetFileTime(HANDLE file, LPFILETIME created, LPFILETIME accessed, LPFILETIME written) {
+  return !Trips("GetFileTime") && GetFileTime(file, created, accessed, written);
+}
+BOOL WINAPI FailingSetFileTime(HANDLE file, const FILETIME* created, const FILETIME* accessed,
+                               const FILETIME* written) {
+  return !Trips("SetFileTime") && SetFileTime(file, created, accessed, written);
+}
 BOOL WINAPI FailingFlushFileBuffers(HANDLE file) { return !Trips("FlushFileBuffers") && FlushFileBuffers(file); }
 BOOL WINAPI FailingCloseHandle(HANDLE handle) {
   // The handle is closed all the same: a failed close still ends the handle.
@@ -90,7 +100,12 @@ BOOL WINAPI FailingCloseHandle(HANDLE handle) {
   return CloseHandle(handle) && !fails;
 }
 BOOL WINAPI FailingMoveFileEx(LPCSTR from, LPCSTR to, DWORD flags) {
-  return !Trips("MoveFileExA") && MoveFileExA(from, to, flags);
+  if (Trips("MoveFileExA")) return FALSE;
+  if (plan.refuseMoves && GetFileAttributesA(to) != INVALID_FILE_ATTRIBUTES) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return MoveFileExA(from, to, flags);
 }
 BOOL WINAPI FailingDeleteFile(LPCSTR path) { return !Trips("DeleteFileA") && DeleteFileA(path); }
 HANDLE WINAPI FailingFindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATAA found) {
@@ -108,6 +123,9 @@ TWinFileCalls FailingCalls() {
   calls.getFileSizeEx = FailingGetFileSizeEx;
   calls.readFile = FailingReadFile;
   calls.writeFile = FailingWriteFile;
+  calls.setEndOfFile = FailingSetEndOfFile;
+  calls.getFileTime = FailingGetFileTime;
+  calls.setFileTime = FailingSetFileTime;
   calls.flushFileBuffers = FailingFlushFileBuffers;
   calls.closeHandle = FailingCloseHandle;
   calls.moveFileEx = FailingMoveFileEx;
@@ -120,7 +138,7 @@ TWinFileCalls FailingCalls() {
 std::string ReadWhole(const std::string& path) {
   std::string bytes;
   TWinFiles files;
-  if (files.Read(path, bytes) != IFiles::ReadResult::Ok) return "(unreadable)";
+  if (ReadBack(files, path, bytes) != IFiles::ReadResult::Ok) return "(unreadable)";
   return bytes;
 }
 
@@ -182,10 +200,10 @@ class WinFaultTest : public ::testing::TestWithParam<Scenario> {
     std::string boxes;  // what the user saw, for the failure messages
   };
 
-  Outcome Run(const std::string& config, int failAt, const Fault& fault, bool removal) {
+  Outcome Run(const std::string& config, int failAt, const Fault& fault, bool removal, bool refuseMoves = false) {
     Arrange(config);
     for (auto& entry : fs2004::AData) entry = A_DATA{};
-    plan = Plan{failAt, fault, 0, {}};
+    plan = Plan{failAt, fault, 0, {}, refuseMoves};
     TWinFiles files(FailingCalls());
     ScriptedMessages messages;  // Yes to the read-only prompt and to keeping an area
     TSceneryMachine machine{files, messages, nullptr, [] { return false; }};
@@ -247,6 +265,20 @@ TEST_P(WinFaultTest, EveryFailedCallLeavesTheOldOrTheNewFileAndNoTemporaryOne) {
       EXPECT_EQ(run.names, expectedNames) << "no temporary file may be left";
     }
   }
+}
+
+// Where a rename over the file is refused, the new content is written into the
+// file itself, behind the backup just made.
+TEST_P(WinFaultTest, MoveRefusedWithAccessDeniedWritesInPlace) {
+  std::string old = kUsersFile;
+  if (GetParam().removal) old = Run(kUsersFile, 0, kFaults[0], false).config;
+  const Outcome clean = Run(old, 0, kFaults[0], GetParam().removal);
+  const Outcome refused = Run(old, 0, kFaults[0], GetParam().removal, true);
+  EXPECT_TRUE(refused.completed) << refused.boxes;
+  EXPECT_FALSE(refused.errorShown) << refused.boxes;
+  EXPECT_EQ(refused.config, clean.config);
+  EXPECT_EQ(refused.backup, old);
+  EXPECT_EQ(refused.names, (std::vector<std::string>{"scenery.MV_BAK", "scenery.cfg"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, WinFaultTest, ::testing::ValuesIn(kScenarios),
@@ -376,7 +408,8 @@ class WinActionFaultTest : public ::testing::TestWithParam<ActionScenario> {
   void Look(std::map<std::string, std::string>& states) const {
     for (const auto& path : GetParam().watched) {
       std::string bytes;
-      states[path] = TWinFiles().Read(root() + "\\" + path, bytes) == IFiles::ReadResult::Ok ? bytes : "(absent)";
+      TWinFiles files;
+      states[path] = ReadBack(files, root() + "\\" + path, bytes) == IFiles::ReadResult::Ok ? bytes : "(absent)";
     }
     for (const auto& folder : GetParam().folders) {
       std::string others;

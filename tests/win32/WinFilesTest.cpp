@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winioctl.h>
 
 #include <string>
 
@@ -18,7 +19,7 @@ class WinFilesTest : public ::testing::Test {
   }
   std::string Read(const std::string& name) {
     std::string bytes;
-    EXPECT_EQ(files.Read(In(name), bytes), IFiles::ReadResult::Ok);
+    EXPECT_EQ(ReadBack(files, In(name), bytes), IFiles::ReadResult::Ok);
     return bytes;
   }
 
@@ -63,10 +64,10 @@ TEST_F(WinFilesTest, FailedReplaceKeepsTheOriginalAndCleansUp) {
 
 TEST_F(WinFilesTest, ReadTellsMissingFromUnreadable) {
   std::string bytes = "untouched";
-  EXPECT_EQ(files.Read(In("missing.cfg"), bytes), IFiles::ReadResult::NotFound);
-  EXPECT_EQ(files.Read(In("no folder\\missing.cfg"), bytes), IFiles::ReadResult::NotFound);
+  EXPECT_EQ(ReadBack(files, In("missing.cfg"), bytes), IFiles::ReadResult::NotFound);
+  EXPECT_EQ(ReadBack(files, In("no folder\\missing.cfg"), bytes), IFiles::ReadResult::NotFound);
   ASSERT_TRUE(CreateDirectoryA(In("a folder").c_str(), nullptr));
-  EXPECT_EQ(files.Read(In("a folder"), bytes), IFiles::ReadResult::Failed);
+  EXPECT_EQ(ReadBack(files, In("a folder"), bytes), IFiles::ReadResult::Failed);
 }
 
 TEST_F(WinFilesTest, ExistsAndReadOnlyFollowTheAttributes) {
@@ -107,6 +108,200 @@ TEST_F(WinFilesTest, FailedCopyLeavesTheTargetWhole) {
   EXPECT_FALSE(files.Copy(In("scenery.cfg"), In("scenery.MV_BAK")));
   CloseHandle(held);
   EXPECT_EQ(Read("scenery.MV_BAK"), "the earlier backup");
+}
+
+// A file of the given size that costs no disk: a sparse file, as the tests
+// of huge scenery.cfg files need.
+bool MakeSparse(const std::string& path, std::uint64_t size) {
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD returned = 0;
+  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size);
+  const bool made = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  CloseHandle(file);
+  return made;
+}
+
+TEST_F(WinFilesTest, ReadRefusesAFileOverTheLimitBeforeHoldingIt) {
+  const struct {
+    std::uint64_t size;
+    std::uint64_t limit;
+    IFiles::ReadResult result;
+  } cases[] = {
+      {0, 0, IFiles::ReadResult::Ok},
+      {10, 10, IFiles::ReadResult::Ok},
+      {11, 10, IFiles::ReadResult::TooLarge},
+      {1610612736, 64 << 20, IFiles::ReadResult::TooLarge},
+      // Its low 32 bits are a small size.
+      {4294967299, 64 << 20, IFiles::ReadResult::TooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes, limit " + std::to_string(c.limit));
+    ASSERT_TRUE(MakeSparse(In("scenery.cfg"), c.size));
+    std::string bytes;
+    std::uint64_t size = 0;
+    EXPECT_EQ(files.Read(In("scenery.cfg"), bytes, c.limit, size), c.result);
+    EXPECT_EQ(size, c.size);
+    if (c.result == IFiles::ReadResult::TooLarge) {
+      EXPECT_LT(bytes.capacity(), 1024u) << "nothing held";
+    }
+  }
+}
+
+// Another program appends to the file after its size was taken: the read goes
+// on to the end it finds, or stops once the file is past the limit.
+std::string grownFile;
+std::string appended;  // what the other program adds before the first read
+
+BOOL WINAPI ReadAfterAnotherProgramAppends(HANDLE file, LPVOID buffer, DWORD size, LPDWORD read,
+                                           LPOVERLAPPED overlapped) {
+  if (!appended.empty()) {
+    const HANDLE other = CreateFileA(grownFile.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(other, appended.data(), static_cast<DWORD>(appended.size()), &written, nullptr);
+    CloseHandle(other);
+    appended.clear();
+  }
+  return ReadFile(file, buffer, size, read, overlapped);
+}
+
+TEST_F(WinFilesTest, ReadFollowsAFileThatGrowsWhileRead) {
+  TWinFileCalls calls;
+  calls.readFile = ReadAfterAnotherProgramAppends;
+  TWinFiles growing(calls);
+  grownFile = In("scenery.cfg");
+  const struct {
+    std::size_t added;
+    std::uint64_t limit;
+    IFiles::ReadResult result;
+  } cases[] = {
+      {5, 100, IFiles::ReadResult::Ok},
+      {89, 100, IFiles::ReadResult::Ok},  // the file's 11 bytes and these: the limit itself
+      {90, 100, IFiles::ReadResult::TooLarge},
+      {3 << 20, 2 << 20, IFiles::ReadResult::TooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.added) + " bytes added, limit " + std::to_string(c.limit));
+    Write("scenery.cfg", "[General]\r\n");
+    appended.assign(c.added, 'x');
+    std::string bytes;
+    std::uint64_t size = 0;
+    ASSERT_EQ(growing.Read(grownFile, bytes, c.limit, size), c.result);
+    if (c.result == IFiles::ReadResult::Ok) {
+      EXPECT_EQ(bytes, "[General]\r\n" + std::string(c.added, 'x'));
+    } else {
+      EXPECT_GT(size, c.limit);
+      EXPECT_TRUE(bytes.empty());
+    }
+  }
+}
+
+FILETIME LastWriteOf(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+  return data.ftLastWriteTime;
+}
+
+bool operator==(const FILETIME& a, const FILETIME& b) {
+  return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+// As the system's copy does: the source's last-write time and attributes go
+// with it, a read-only source giving a read-only copy.
+TEST_F(WinFilesTest, CopyCarriesTheSourcesTimeAndAttributes) {
+  const DWORD kinds[] = {FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN,
+                         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM};
+  // More than one chunk of the copy, not a multiple of it.
+  std::string bytes(2 * 1024 * 1024 + 5, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13);
+  for (const DWORD attributes : kinds) {
+    SCOPED_TRACE("source attributes " + std::to_string(attributes));
+    for (const char* name : {"Traffic_Harvo4.bgl", "copy.bgl"}) SetFileAttributesA(In(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    Write("Traffic_Harvo4.bgl", bytes);
+    Write("copy.bgl", "an older copy");
+    const HANDLE source = CreateFileA(In("Traffic_Harvo4.bgl").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    const FILETIME shipped{0x2A5C8000, 0x01C4B5E8};  // autumn 2004
+    ASSERT_TRUE(SetFileTime(source, nullptr, nullptr, &shipped));
+    CloseHandle(source);
+    ASSERT_TRUE(SetFileAttributesA(In("Traffic_Harvo4.bgl").c_str(), attributes));
+
+    ASSERT_TRUE(files.Copy(In("Traffic_Harvo4.bgl"), In("copy.bgl")));
+    EXPECT_TRUE(Read("copy.bgl") == bytes);
+    EXPECT_TRUE(LastWriteOf(In("copy.bgl")) == shipped);
+    EXPECT_EQ(GetFileAttributesA(In("copy.bgl").c_str()), GetFileAttributesA(In("Traffic_Harvo4.bgl").c_str()));
+    EXPECT_TRUE(GetFileAttributesA(In("copy.bgl").c_str()) & attributes);
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"Traffic_Harvo4.bgl", "copy.bgl"}));
+  }
+  // A read-only copy is not replaced: the callers ask first, as the system's copy would refuse.
+  Write("other.bgl", "other");
+  EXPECT_FALSE(files.Copy(In("other.bgl"), In("copy.bgl")));
+  EXPECT_FALSE(files.Exists(In("copy.~~~")));
+}
+
+TEST_F(WinFilesTest, ReplaceKeepsAHiddenOrSystemFileSo) {
+  const DWORD kinds[] = {FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
+                         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE};
+  for (const DWORD attributes : kinds) {
+    SCOPED_TRACE("attributes " + std::to_string(attributes));
+    SetFileAttributesA(In("scenery.cfg").c_str(), FILE_ATTRIBUTE_NORMAL);
+    Write("scenery.cfg", "old");
+    ASSERT_TRUE(SetFileAttributesA(In("scenery.cfg").c_str(), attributes));
+    ASSERT_TRUE(files.Replace(In("scenery.cfg"), "new"));
+    EXPECT_EQ(Read("scenery.cfg"), "new");
+    EXPECT_EQ(GetFileAttributesA(In("scenery.cfg").c_str()) & ~FILE_ATTRIBUTE_ARCHIVE,
+              attributes & ~FILE_ATTRIBUTE_ARCHIVE);
+  }
+}
+
+// Under Program Files a rename over the user's file may be refused while a
+// write into it is allowed (and virtualized). The refusals that are the
+// user's to hear about still stop it: a read-only file, one another program holds.
+BOOL WINAPI RefuseMove(LPCSTR, LPCSTR, DWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+TEST_F(WinFilesTest, MoveRefusedWithAccessDeniedWritesTheTargetInPlace) {
+  TWinFileCalls calls;
+  calls.moveFileEx = RefuseMove;
+  TWinFiles refusing(calls);
+  Write("scenery.cfg", "a longer old content");
+  ASSERT_TRUE(SetFileAttributesA(In("scenery.cfg").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(refusing.Replace(In("scenery.cfg"), "new"));
+  EXPECT_EQ(Read("scenery.cfg"), "new");
+  EXPECT_TRUE(GetFileAttributesA(In("scenery.cfg").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+
+  Write("Traffic_Harvo4.bgl", "traffic");
+  const HANDLE source = CreateFileA(In("Traffic_Harvo4.bgl").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  const FILETIME older{0x2A5C8000, 0x01C4B5E8};
+  SetFileTime(source, nullptr, nullptr, &older);
+  CloseHandle(source);
+  Write("copy.bgl", "an older copy, longer");
+  ASSERT_TRUE(refusing.Copy(In("Traffic_Harvo4.bgl"), In("copy.bgl")));
+  EXPECT_EQ(Read("copy.bgl"), "traffic");
+  EXPECT_TRUE(LastWriteOf(In("copy.bgl")) == older);
+
+  // A file that is not there cannot be written in place.
+  EXPECT_FALSE(refusing.Replace(In("absent.cfg"), "new"));
+  EXPECT_FALSE(files.Exists(In("absent.cfg")));
+  // Read-only: the callers' question decides, not a write around it.
+  ASSERT_TRUE(SetFileAttributesA(In("scenery.cfg").c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(refusing.Replace(In("scenery.cfg"), "newer"));
+  SetFileAttributesA(In("scenery.cfg").c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(Read("scenery.cfg"), "new");
+  // Held open by another program.
+  const HANDLE held = CreateFileA(In("scenery.cfg").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(refusing.Replace(In("scenery.cfg"), "newer"));
+  CloseHandle(held);
+  EXPECT_EQ(Read("scenery.cfg"), "new");
+  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"Traffic_Harvo4.bgl", "copy.bgl", "scenery.cfg"}));
 }
 
 TEST_F(WinFilesTest, RemoveCountsAFileAlreadyGoneAsRemoved) {
