@@ -125,6 +125,17 @@ inline const Message kConfigTooLarge{
     L"The file and its size in bytes:",
     L"エラー", L"Error", true};
 
+// The application's last-resort report of running out of memory, captioned
+// with the application's title in both languages.
+inline const Message kOutOfMemory{
+    L"メモリが不足したため、処理を中止しました。\n"
+    L"ファイルは処理前のままか、すべて書き終えた状態のどちらかで、書きかけのファイルはありません。\n"
+    L"scenery.cfg を変更していた場合、変更前の内容は scenery.MV_BAK に保存されています。",
+    L"There was not enough memory. The process was stopped before it finished.\n"
+    L"Each file is either as it was or completely written; no file is left half-written.\n"
+    L"If \"scenery.cfg\" was changed, its previous content is in \"scenery.MV_BAK\".",
+    kApplicationTitle, kApplicationTitle};
+
 // ---------------------------------------------------------------------------
 // The traffic file (FS2004 edition); the paths are the target's.
 
