@@ -18,6 +18,11 @@ class PosixFiles : public IFiles {
   bool IsReadOnly(const std::string& path) override;
   bool SetArchiveOnly(const std::string& path) override;
   bool Copy(const std::string& from, const std::string& to) override;
+  // Written from the bytes held, as the Windows side does.
+  bool CopyHeld(const std::string& from, std::string_view bytes, const std::string& to) override {
+    static_cast<void>(from);
+    return Replace(to, bytes);
+  }
   ReadResult Read(const std::string& path, std::string& bytes, std::uint64_t limit, std::uint64_t& size) override;
   // The benchmark's own reads, of files it made.
   ReadResult Read(const std::string& path, std::string& bytes) {

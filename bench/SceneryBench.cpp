@@ -86,7 +86,8 @@ class RecordingFiles : public IFiles {
   int Count(Call::Verb verb) const {
     return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.verb == verb; }));
   }
-  // Bytes that came from the disk and that went to it; a copy counts both ways.
+  // Bytes that came from the disk and that went to it; a copy counts both
+  // ways, a copy written from memory as a write.
   std::size_t BytesRead() const { return Sum({Call::Read, Call::Copy}); }
   std::size_t BytesWritten() const { return Sum({Call::Replace, Call::Copy}); }
 
@@ -99,6 +100,10 @@ class RecordingFiles : public IFiles {
     struct stat st {};
     const std::size_t size = ::stat(PosixFiles::Native(from).c_str(), &st) == 0 ? st.st_size : 0;
     return Note({Call::Copy, from, to, size}, disk_.Copy(from, to));
+  }
+  // A copy written from memory is a write of the backup.
+  bool CopyHeld(const std::string& from, std::string_view bytes, const std::string& to) override {
+    return Note({Call::Replace, to, {}, bytes.size()}, disk_.CopyHeld(from, bytes, to));
   }
   ReadResult Read(const std::string& path, std::string& bytes, std::uint64_t limit, std::uint64_t& size) override {
     const ReadResult result = disk_.Read(path, bytes, limit, size);
@@ -247,7 +252,9 @@ class Scenario {
       return Fail("removal changed " + std::to_string(change) + " areas after " +
                   std::to_string(messages_.questions) + " questions");
     if (messages_.others != 0) return Fail("a message box was shown");
-    if (files_.Count(Call::Copy) == 0) return Fail("no backup was made");
+    std::string backup;
+    if (disk_.Read(backup_, backup) != IFiles::ReadResult::Ok || backup != input_)
+      return Fail("the backup is not the file as it was");
     return true;
   }
   // How many calls of the kind the recorded run made.

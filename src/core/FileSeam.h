@@ -28,6 +28,14 @@ class IFiles {
   // way Replace puts content in place; the copy gets the source's last-write
   // time and attributes, read-only included, as the system's copy gives them.
   virtual bool Copy(const std::string& from, const std::string& to) = 0;
+  // Copy, for a caller that holds the source's bytes, read just now: they are
+  // written as Copy writes them, with the source's time and attributes, and
+  // the source is not read again. This one copies; a seam that can write
+  // from memory saves a whole read.
+  virtual bool CopyHeld(const std::string& from, std::string_view bytes, const std::string& to) {
+    static_cast<void>(bytes);
+    return Copy(from, to);
+  }
   // The whole file, byte for byte, when it holds at most `limit` bytes. A
   // larger one is TooLarge, told by its size before anything is read, or when
   // it grew past the limit while being read; `size` is the size seen (also

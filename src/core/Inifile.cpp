@@ -197,6 +197,16 @@ struct SessionAccess {
     if (!WriteStore(access.files, path, loaded.store)) throw StoreError{Kind::WriteFailed, {}};
   }
 
+  // The backup, from the session's copy of the file as it is on disk now
+  // (read again first if a box was open since): no second read of the file.
+  static bool Backup(TStoreAccess& access, const std::string& path) {
+    StoreSession* session = access.session;
+    if (!session || session->changed_) return access.files.Copy(path, BackupPathOf(path));
+    std::unique_ptr<LoadedStore> own;
+    const LoadedStore& loaded = Load(access, path, own);
+    return access.files.CopyHeld(path, loaded.store.Source(), BackupPathOf(path));
+  }
+
   static bool Commit(TStoreAccess& access, const std::string& path) {
     StoreSession* session = access.session;
     if (!session || !session->changed_) return true;
@@ -354,11 +364,13 @@ bool BackupConfig(const std::string& path, TStoreAccess& access) {
     if (!yes) return false;
     access.files.SetArchiveOnly(path);  // a failure shows in the write that follows
   }
-  if (!access.files.Copy(path, BackupPathOf(path))) {
-    access.failure.kind = Kind::BackupFailed;
-    return false;
+  try {
+    if (SessionAccess::Backup(access, path)) return true;
+  } catch (const StoreError& error) {
+    return Absorb(access, error);
   }
-  return true;
+  access.failure.kind = Kind::BackupFailed;
+  return false;
 }
 
 bool CommitStore(const std::string& path, TStoreAccess& access) {

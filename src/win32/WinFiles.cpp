@@ -254,6 +254,13 @@ bool TWinFiles::Copy(const std::string& from, const std::string& to) {
          copy.Place({&lastWrite, attributes & kCopiedAttributes, false});
 }
 
+bool TWinFiles::CopyHeld(const std::string& from, std::string_view bytes, const std::string& to) {
+  WIN32_FILE_ATTRIBUTE_DATA source{};
+  if (!calls_.getFileAttributesEx(from.c_str(), GetFileExInfoStandard, &source)) return false;
+  TNewFile copy(calls_, to);
+  return copy.Put(bytes) && copy.Place({&source.ftLastWriteTime, source.dwFileAttributes & kCopiedAttributes, false});
+}
+
 IFiles::ReadResult TWinFiles::Read(const std::string& path, std::string& bytes, std::uint64_t limit,
                                    std::uint64_t& size) {
   bytes.clear();

@@ -10,6 +10,7 @@
 // access or another program's lock make them fail.
 struct TWinFileCalls {
   decltype(&GetFileAttributesA) getFileAttributes = GetFileAttributesA;
+  decltype(&GetFileAttributesExA) getFileAttributesEx = GetFileAttributesExA;
   decltype(&SetFileAttributesA) setFileAttributes = SetFileAttributesA;
   decltype(&CreateFileA) createFile = CreateFileA;
   decltype(&GetFileSizeEx) getFileSizeEx = GetFileSizeEx;
@@ -34,6 +35,7 @@ class TWinFiles : public IFiles {
   bool IsReadOnly(const std::string& path) override;
   bool SetArchiveOnly(const std::string& path) override;
   bool Copy(const std::string& from, const std::string& to) override;
+  bool CopyHeld(const std::string& from, std::string_view bytes, const std::string& to) override;
   ReadResult Read(const std::string& path, std::string& bytes, std::uint64_t limit, std::uint64_t& size) override;
   bool Replace(const std::string& path, std::string_view bytes) override;
   // Writes each piece to the temporary file as it comes.

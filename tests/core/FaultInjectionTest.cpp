@@ -46,6 +46,9 @@ class FaultyFiles : public MemoryFiles {
   bool Copy(const std::string& from, const std::string& to) override {
     return !Trips("Copy") && MemoryFiles::Copy(from, to);
   }
+  bool CopyHeld(const std::string& from, std::string_view bytes, const std::string& to) override {
+    return !Trips("Copy") && MemoryFiles::CopyHeld(from, bytes, to);
+  }
   ReadResult Read(const std::string& path, std::string& bytes, std::uint64_t limit, std::uint64_t& size) override {
     if (Trips("Read")) return failure == Failure::Vanished ? ReadResult::NotFound : ReadResult::Failed;
     return MemoryFiles::Read(path, bytes, limit, size);

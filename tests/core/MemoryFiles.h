@@ -67,6 +67,13 @@ class MemoryFiles : public IFiles {
     files_[Key(to)] = File{Bytes(from)};
     return true;
   }
+  // Noted as a copy, "(held)" after it; the held bytes are what is written.
+  bool CopyHeld(const std::string& from, std::string_view bytes, const std::string& to) override {
+    calls.push_back("Copy " + from + " -> " + to + " (held)");
+    if (failCopy || !Has(from) || folders_.count(Key(to)) || (Has(to) && At(to).readOnly)) return false;
+    files_[Key(to)] = File{std::string(bytes)};
+    return true;
+  }
   ReadResult Read(const std::string& path, std::string& bytes, std::uint64_t limit, std::uint64_t& size) override {
     calls.push_back("Read " + path);
     if (!Has(path)) return ReadResult::NotFound;

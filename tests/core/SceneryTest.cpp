@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,25 @@ TEST_F(SceneryOperation, FirstRegistrationAppendsEveryRowInCatalogueOrder) {
     EXPECT_EQ(ini.ReadString(name, "Active", ""), "TRUE");
   }
   EXPECT_TRUE(messages.boxes.empty());
+}
+
+// One read of scenery.cfg per action, the backup written from it; a removal
+// reads once more after its keep questions, and backs up what it then found.
+TEST_F(SceneryOperation, ActionsReadSceneryCfgOnceAndBackUpWhatTheyRead) {
+  AllPresent(fs2004::SceneryEdition);
+  const std::string heldCopy = "Copy " + kConfig + " -> " + kBackup + " (held)";
+  EXPECT_TRUE(Register(fs2004::SceneryEdition));
+  EXPECT_EQ(files.Count("Read"), 1);
+  EXPECT_EQ(std::count(files.calls.begin(), files.calls.end(), heldCopy), 1);
+  EXPECT_EQ(files.Bytes(kBackup), kGeneral);
+  const std::string registered = Config();
+
+  files.calls.clear();
+  messages.answers = {kAnswerYes};  // keep AFCAD2
+  EXPECT_TRUE(Delete(fs2004::SceneryEdition));
+  EXPECT_EQ(files.Count("Read"), 2);
+  EXPECT_EQ(std::count(files.calls.begin(), files.calls.end(), heldCopy), 1);
+  EXPECT_EQ(files.Bytes(kBackup), registered);
 }
 
 TEST_F(SceneryOperation, SecondRegistrationBacksUpAgainButDoesNotRewrite) {

@@ -58,6 +58,9 @@ bool Trips(const char* call) {
 DWORD WINAPI FailingGetFileAttributes(LPCSTR path) {
   return Trips("GetFileAttributesA") ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path);
 }
+BOOL WINAPI FailingGetFileAttributesEx(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID data) {
+  return !Trips("GetFileAttributesExA") && GetFileAttributesExA(path, level, data);
+}
 BOOL WINAPI FailingSetFileAttributes(LPCSTR path, DWORD attributes) {
   return !Trips("SetFileAttributesA") && SetFileAttributesA(path, attributes);
 }
@@ -118,6 +121,7 @@ BOOL WINAPI FailingFindNextFile(HANDLE search, LPWIN32_FIND_DATAA found) {
 TWinFileCalls FailingCalls() {
   TWinFileCalls calls;
   calls.getFileAttributes = FailingGetFileAttributes;
+  calls.getFileAttributesEx = FailingGetFileAttributesEx;
   calls.setFileAttributes = FailingSetFileAttributes;
   calls.createFile = FailingCreateFile;
   calls.getFileSizeEx = FailingGetFileSizeEx;

@@ -242,6 +242,27 @@ TEST_F(WinFilesTest, CopyCarriesTheSourcesTimeAndAttributes) {
   EXPECT_FALSE(files.Exists(In("copy.~~~")));
 }
 
+// The backup of scenery.cfg is written from the bytes the action read, with
+// the file's time and attributes, without reading it a second time.
+TEST_F(WinFilesTest, CopyHeldWritesTheHeldBytesWithTheSourcesTimeAndAttributes) {
+  Write("scenery.cfg", "as read");
+  Write("scenery.MV_BAK", "an older backup");
+  const HANDLE source =
+      CreateFileA(In("scenery.cfg").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const FILETIME older{0x2A5C8000, 0x01C4B5E8};
+  ASSERT_TRUE(SetFileTime(source, nullptr, nullptr, &older));
+  CloseHandle(source);
+  ASSERT_TRUE(SetFileAttributesA(In("scenery.cfg").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(files.CopyHeld(In("scenery.cfg"), "as read", In("scenery.MV_BAK")));
+  EXPECT_EQ(Read("scenery.MV_BAK"), "as read");
+  EXPECT_TRUE(LastWriteOf(In("scenery.MV_BAK")) == older);
+  EXPECT_EQ(GetFileAttributesA(In("scenery.MV_BAK").c_str()), GetFileAttributesA(In("scenery.cfg").c_str()));
+  // A source that is gone has no time to give: no backup, the old one kept.
+  EXPECT_FALSE(files.CopyHeld(In("gone.cfg"), "as read", In("scenery.MV_BAK")));
+  EXPECT_TRUE(LastWriteOf(In("scenery.MV_BAK")) == older);
+  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"scenery.MV_BAK", "scenery.cfg"}));
+}
+
 TEST_F(WinFilesTest, ReplaceKeepsAHiddenOrSystemFileSo) {
   const DWORD kinds[] = {FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
                          FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE};
