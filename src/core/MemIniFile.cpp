@@ -18,8 +18,6 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-bool IsBlankLine(std::string_view text) { return TrimBlanks(text).empty(); }
-
 // The name between the brackets of a header line (blanks trimmed), or false
 // when the line is no header.
 bool HeaderName(std::string_view line, std::string_view& name) {
@@ -74,7 +72,12 @@ MemIniFile::MemIniFile(std::string&& bytes) : source_(std::move(bytes)) {
   ForEachLine(source_, bodyStart_, [&](std::size_t offset, std::size_t size, std::size_t next) {
     const Span text{-1, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)};
     const std::string_view line = View(text);
-    if (HeaderName(line, name)) {
+    // Most lines are keys: one look past their leading blanks tells them
+    // from headers and blank lines without trimming them.
+    std::size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) ++first;
+    const bool blank = first == line.size();
+    if (!blank && line[first] == '[' && HeaderName(line, name)) {
       Section section;
       section.header = text;
       section.name = Span{-1, static_cast<std::uint32_t>(name.data() - source_.data()),
@@ -84,7 +87,7 @@ MemIniFile::MemIniFile(std::string&& bytes) : source_(std::move(bytes)) {
       crLfSoFar = true;
     } else if (sections_.empty()) {
       preamble_.push_back(MakeLine(text));
-    } else if (!IsBlankLine(line)) {
+    } else if (!blank) {
       Section& section = sections_.back();
       section.keptEnd = static_cast<std::uint32_t>(offset + size);
       section.crLfOnly = crLfSoFar;
