@@ -18,7 +18,6 @@ using Kind = StoreFailure::Kind;
 
 // Raised inside the store and caught by the function that was called: it
 // stops that call before anything is written.
-// Thrown where a step stops, caught where the store's call ends.
 using StoreError = StoreFailure;
 
 constexpr int kHighestAreaNumber = 999;

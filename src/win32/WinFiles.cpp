@@ -123,6 +123,10 @@ struct Carried {
 // The attributes a copy takes from its source, as the system's copy does.
 constexpr DWORD kCopiedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+// What a copy takes from its source.
+Carried CopiedFrom(const WIN32_FILE_ATTRIBUTE_DATA& source) {
+  return {&source.ftLastWriteTime, source.dwFileAttributes & kCopiedAttributes, false};
+}
 // Those a rewritten file keeps; read-only is the callers' question to ask.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
@@ -244,21 +248,18 @@ bool TWinFiles::Copy(const std::string& from, const std::string& to) {
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
                      calls_);
-  if (!source.valid()) return false;
-  const DWORD attributes = calls_.getFileAttributes(from.c_str());
-  FILETIME lastWrite{};
-  if (attributes == INVALID_FILE_ATTRIBUTES || !calls_.getFileTime(source.get(), nullptr, nullptr, &lastWrite))
-    return false;
+  WIN32_FILE_ATTRIBUTE_DATA carried{};
+  if (!source.valid() || !calls_.getFileAttributesEx(from.c_str(), GetFileExInfoStandard, &carried)) return false;
   TNewFile copy(calls_, to);
   return ReadInChunks(calls_, source.get(), [&copy](std::string_view chunk) { return copy.Put(chunk); }) &&
-         copy.Place({&lastWrite, attributes & kCopiedAttributes, false});
+         copy.Place(CopiedFrom(carried));
 }
 
 bool TWinFiles::CopyHeld(const std::string& from, std::string_view bytes, const std::string& to) {
-  WIN32_FILE_ATTRIBUTE_DATA source{};
-  if (!calls_.getFileAttributesEx(from.c_str(), GetFileExInfoStandard, &source)) return false;
+  WIN32_FILE_ATTRIBUTE_DATA carried{};
+  if (!calls_.getFileAttributesEx(from.c_str(), GetFileExInfoStandard, &carried)) return false;
   TNewFile copy(calls_, to);
-  return copy.Put(bytes) && copy.Place({&source.ftLastWriteTime, source.dwFileAttributes & kCopiedAttributes, false});
+  return copy.Put(bytes) && copy.Place(CopiedFrom(carried));
 }
 
 IFiles::ReadResult TWinFiles::Read(const std::string& path, std::string& bytes, std::uint64_t limit,

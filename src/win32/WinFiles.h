@@ -17,7 +17,6 @@ struct TWinFileCalls {
   decltype(&ReadFile) readFile = ReadFile;
   decltype(&WriteFile) writeFile = WriteFile;
   decltype(&SetEndOfFile) setEndOfFile = SetEndOfFile;
-  decltype(&GetFileTime) getFileTime = GetFileTime;
   decltype(&SetFileTime) setFileTime = SetFileTime;
   decltype(&FlushFileBuffers) flushFileBuffers = FlushFileBuffers;
   decltype(&CloseHandle) closeHandle = CloseHandle;

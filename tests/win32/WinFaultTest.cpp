@@ -89,9 +89,6 @@ BOOL WINAPI FailingWriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD wr
   return FALSE;
 }
 BOOL WINAPI FailingSetEndOfFile(HANDLE file) { return !Trips("SetEndOfFile") && SetEndOfFile(file); }
-BOOL WINAPI FailingGetFileTime(HANDLE file, LPFILETIME created, LPFILETIME accessed, LPFILETIME written) {
-  return !Trips("GetFileTime") && GetFileTime(file, created, accessed, written);
-}
 BOOL WINAPI FailingSetFileTime(HANDLE file, const FILETIME* created, const FILETIME* accessed,
                                const FILETIME* written) {
   return !Trips("SetFileTime") && SetFileTime(file, created, accessed, written);
@@ -128,7 +125,6 @@ TWinFileCalls FailingCalls() {
   calls.readFile = FailingReadFile;
   calls.writeFile = FailingWriteFile;
   calls.setEndOfFile = FailingSetEndOfFile;
-  calls.getFileTime = FailingGetFileTime;
   calls.setFileTime = FailingSetFileTime;
   calls.flushFileBuffers = FailingFlushFileBuffers;
   calls.closeHandle = FailingCloseHandle;
