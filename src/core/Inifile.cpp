@@ -1,10 +1,10 @@
 #include "Inifile.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "AsciiCase.h"
@@ -81,8 +81,8 @@ struct AreaValues {
   std::optional<int> layer;  // none: missing, empty or no integer
 };
 
-AreaValues ReadValues(const MemIniFile& store, const std::string& name) {
-  return AreaValues{store.ReadString(name, "Local", ""), ParseLayer(store.ReadString(name, "Layer", ""))};
+AreaValues ReadValues(const MemIniFile& store, std::size_t section) {
+  return AreaValues{store.ReadStringAt(section, "Local", ""), ParseLayer(store.ReadStringAt(section, "Layer", ""))};
 }
 
 // The area sections in file order with the Local and Layer the store reads
@@ -101,13 +101,18 @@ class AreaList {
   explicit AreaList(const MemIniFile& store) {
     std::vector<std::string> names;
     store.ReadSections(names);
-    std::unordered_map<std::size_t, std::size_t> valuesOf;  // first section -> values_
+    constexpr std::size_t kUnread = SIZE_MAX;
+    std::vector<std::size_t> valuesOf;  // first section -> values_
     for (auto& name : names) {
       if (!IsAreaSection(name)) continue;
-      const auto [it, fresh] = valuesOf.try_emplace(store.SectionId(name), values_.size());
-      if (fresh) values_.push_back(ReadValues(store, name));
+      const std::size_t section = store.SectionId(name);
+      if (section >= valuesOf.size()) valuesOf.resize(section + 1, kUnread);
+      if (valuesOf[section] == kUnread) {
+        valuesOf[section] = values_.size();
+        values_.push_back(ReadValues(store, section));
+      }
       const auto number = AreaNumber(name);
-      areas_.push_back(Area{std::move(name), number, it->second});
+      areas_.push_back(Area{std::move(name), number, valuesOf[section]});
     }
   }
 
@@ -120,7 +125,7 @@ class AreaList {
   }
 
   void Append(const MemIniFile& store, const std::string& name) {
-    values_.push_back(ReadValues(store, name));
+    values_.push_back(ReadValues(store, store.SectionId(name)));
     areas_.push_back(Area{name, AreaNumber(name), values_.size() - 1});
   }
   // The area's first section was erased: its name now reaches the next one.
@@ -128,7 +133,7 @@ class AreaList {
     const std::size_t values = area->values;
     const std::string name = std::move(area->name);
     areas_.erase(area);
-    values_[values] = ReadValues(store, name);
+    values_[values] = ReadValues(store, store.SectionId(name));
   }
 
  private:

@@ -60,40 +60,133 @@ void ForEachLine(std::string_view bytes, std::size_t start, Visit visit) {
   }
 }
 
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Where the line that ends at `end` (at its line end, or at the end of the
+// bytes) gives way to the next one.
+std::size_t NextLine(std::string_view bytes, std::size_t end) {
+  if (end >= bytes.size()) return bytes.size();
+  return bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? end + 2 : end + 1;
+}
+
+struct HeaderLine {
+  std::size_t begin = 0, end = 0, next = 0;  // the line, its line end, the next line
+  std::string_view name;
+};
+
+// The first header line at or after `from`, which begins a line; lines begin
+// at `first` or after a line end. Only the brackets are looked at: most
+// lines are keys, and a file of many sections is searched in long strides.
+bool FindHeader(std::string_view bytes, std::size_t first, std::size_t from, HeaderLine& header) {
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  while (from < size) {
+    const void* found = std::memchr(data + from, '[', size - from);
+    if (!found) return false;
+    const auto bracket = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    std::size_t begin = bracket;
+    while (begin > first && IsBlank(data[begin - 1])) --begin;
+    if (begin > first && !IsLineEnd(data[begin - 1])) {
+      from = bracket + 1;  // inside a line
+      continue;
+    }
+    std::size_t end = bracket;
+    while (end < size && !IsLineEnd(data[end])) ++end;
+    if (HeaderName(bytes.substr(begin, end - begin), header.name)) {
+      header.begin = begin;
+      header.end = end;
+      header.next = NextLine(bytes, end);
+      return true;
+    }
+    from = end;  // no "]": the rest of this line starts no section
+  }
+  return false;
+}
+
+// The end of the last line of [begin, limit) that is not blank, or begin
+// when there is none: blank lines before the next header are not kept.
+std::size_t KeptEnd(std::string_view bytes, std::size_t begin, std::size_t limit) {
+  std::size_t end = limit;
+  while (end > begin && (IsBlank(bytes[end - 1]) || IsLineEnd(bytes[end - 1]))) --end;
+  if (end == begin) return begin;
+  while (end < limit && !IsLineEnd(bytes[end])) ++end;
+  return end;
+}
+
+// Whether every line end in [begin, end) is CR LF, given that a line begins
+// at begin and that end is where a line ends: then each CR is followed by LF
+// and each LF follows a CR. Written without branches so that it runs over
+// many bytes at once.
+bool OnlyCrLfLineEnds(std::string_view bytes, std::size_t begin, std::size_t end) {
+  if (end <= begin) return true;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  unsigned char odd = 0;
+  for (std::size_t i = begin - 1; i + 1 < end; ++i)
+    odd |= static_cast<unsigned char>((data[i] == '\r') ^ (data[i + 1] == '\n'));
+  return odd == 0;
+}
+
+// The value on the first line of [begin, end) whose key is `key` (trimmed),
+// blanks around it removed. Lines begin at begin or after a line end. It
+// jumps from one "=" to the next and looks back at the key before it, so
+// the lines are neither split nor copied.
+bool FindValueIn(std::string_view bytes, std::size_t begin, std::size_t end, std::string_view key,
+                 std::string_view& value) {
+  // A key is what comes before its line's first "=": it holds no "=" and no line end.
+  if (key.find_first_of("=\r\n") != std::string_view::npos) return false;
+  const char* const data = bytes.data();
+  for (std::size_t at = begin; at < end;) {
+    const void* found = std::memchr(data + at, '=', end - at);
+    if (!found) return false;
+    const auto equals = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    at = equals + 1;
+    std::size_t keyEnd = equals;
+    while (keyEnd > begin && IsBlank(data[keyEnd - 1])) --keyEnd;
+    if (keyEnd - begin < key.size()) continue;
+    const std::size_t keyBegin = keyEnd - key.size();
+    // Only blanks between the line's start and the key: then this "=" is
+    // the line's first, as the key can hold none.
+    std::size_t lineStart = keyBegin;
+    while (lineStart > begin && IsBlank(data[lineStart - 1])) --lineStart;
+    if (lineStart > begin && !IsLineEnd(data[lineStart - 1])) continue;
+    if (!EqualIgnoringAsciiCase(bytes.substr(keyBegin, key.size()), key)) continue;
+    std::size_t valueEnd = at;
+    while (valueEnd < end && !IsLineEnd(data[valueEnd])) ++valueEnd;
+    value = TrimBlanks(bytes.substr(at, valueEnd - at));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 MemIniFile::MemIniFile(std::string&& bytes) : source_(std::move(bytes)) {
-  if (std::string_view(source_).substr(0, kByteOrderMark.size()) == kByteOrderMark)
-    bodyStart_ = kByteOrderMark.size();
+  const std::string_view all(source_);
+  if (all.substr(0, kByteOrderMark.size()) == kByteOrderMark) bodyStart_ = kByteOrderMark.size();
   // Only the headers are found here; each section remembers where its lines
   // are and whether they already end as write-back ends them.
-  bool crLfSoFar = true;
-  std::string_view name;
-  ForEachLine(source_, bodyStart_, [&](std::size_t offset, std::size_t size, std::size_t next) {
-    const Span text{-1, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)};
-    const std::string_view line = View(text);
-    // Most lines are keys: one look past their leading blanks tells them
-    // from headers and blank lines without trimming them.
-    std::size_t first = 0;
-    while (first < line.size() && IsBlank(line[first])) ++first;
-    const bool blank = first == line.size();
-    if (!blank && line[first] == '[' && HeaderName(line, name)) {
-      Section section;
-      section.header = text;
-      section.name = Span{-1, static_cast<std::uint32_t>(name.data() - source_.data()),
-                          static_cast<std::uint32_t>(name.size())};
-      section.bodyBegin = section.keptEnd = static_cast<std::uint32_t>(next);
-      sections_.push_back(std::move(section));
-      crLfSoFar = true;
-    } else if (sections_.empty()) {
-      preamble_.push_back(MakeLine(text));
-    } else if (!blank) {
-      Section& section = sections_.back();
-      section.keptEnd = static_cast<std::uint32_t>(offset + size);
-      section.crLfOnly = crLfSoFar;
-    }
-    crLfSoFar = crLfSoFar && next - (offset + size) == kLineEnd.size();
-  });
+  HeaderLine header;
+  bool more = FindHeader(all, bodyStart_, bodyStart_, header);
+  ForEachLine(all.substr(0, more ? header.begin : all.size()), bodyStart_,
+              [&](std::size_t offset, std::size_t size, std::size_t) {
+                preamble_.push_back(
+                    MakeLine(Span{-1, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)}));
+              });
+  while (more) {
+    Section section;
+    section.header = Span{-1, static_cast<std::uint32_t>(header.begin),
+                          static_cast<std::uint32_t>(header.end - header.begin)};
+    section.name = Span{-1, static_cast<std::uint32_t>(header.name.data() - all.data()),
+                        static_cast<std::uint32_t>(header.name.size())};
+    section.bodyBegin = static_cast<std::uint32_t>(header.next);
+    HeaderLine following;
+    more = FindHeader(all, bodyStart_, header.next, following);
+    const std::size_t keptEnd = KeptEnd(all, header.next, more ? following.begin : all.size());
+    section.keptEnd = static_cast<std::uint32_t>(keptEnd);
+    section.crLfOnly = OnlyCrLfLineEnds(all, header.next, keptEnd);
+    sections_.push_back(std::move(section));
+    header = following;
+  }
   // Sized once for all: at most half full.
   std::size_t slots = 64;
   while (slots < 2 * (sections_.size() + 1)) slots *= 2;
@@ -128,11 +221,33 @@ std::string_view MemIniFile::KeyOf(const Line& line) const {
   return View(line.text).substr(line.keyBegin, line.keyEnd - line.keyBegin);
 }
 
-// FNV-1a over the folded bytes.
+// Eight bytes at a time, each with 0x20 set: that folds ASCII letters (and
+// lumps a few other bytes together, which only costs a comparison), so two
+// names equal without regard to case hash alike.
 std::uint64_t MemIniFile::HashFolded(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(FoldAscii(c))) * 1099511628211ull;
-  return hash;
+  constexpr std::uint64_t kFold = 0x2020202020202020ull;
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  std::uint64_t hash = name.size() * kMultiplier;
+  std::size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + at, 8);
+    hash = (hash ^ (word | kFold)) * kMultiplier;
+  }
+  if (at < name.size()) {
+    // Byte by byte: a copy of a length not known here would be a library call.
+    std::uint64_t word = 0;
+    for (std::size_t i = at; i < name.size(); ++i)
+      word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * (i - at));
+    hash = (hash ^ (word | kFold)) * kMultiplier;
+  }
+  // A product's low bits see only the low bytes, and the slot is taken from
+  // the low bits: every bit is mixed into every other before it is used.
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDull;
+  hash ^= hash >> 33;
+  hash *= 0xC4CEB9FE1A85EC53ull;
+  return hash ^ (hash >> 33);
 }
 
 std::uint32_t MemIniFile::Slot(std::string_view name) const {
@@ -171,25 +286,37 @@ std::uint32_t MemIniFile::Find(std::string_view name) const {
   return entry == 0 ? kNone : entry - 1;
 }
 
-std::vector<MemIniFile::Line>& MemIniFile::LinesOf(const Section& constSection) const {
-  Section& section = sections_[static_cast<std::size_t>(&constSection - sections_.data())];
-  if (section.split) return section.lines;
-  section.split = true;
+std::vector<MemIniFile::Line>& MemIniFile::LinesOf(Section& section) {
+  if (section.lines != kNone) return split_[section.lines];
+  section.lines = static_cast<std::uint32_t>(split_.size());
+  std::vector<Line>& lines = split_.emplace_back();
   if (section.keptEnd > section.bodyBegin) {
     ForEachLine(std::string_view(source_).substr(0, section.keptEnd), section.bodyBegin,
                 [&](std::size_t offset, std::size_t size, std::size_t) {
-                  section.lines.push_back(MakeLine(
+                  lines.push_back(MakeLine(
                       Span{-1, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)}));
                 });
   }
-  return section.lines;
+  return lines;
 }
 
-const MemIniFile::Line* MemIniFile::FindKey(const Section& section, std::string_view key) const {
+MemIniFile::Line* MemIniFile::FindKey(Section& section, std::string_view key) {
   const std::string_view wanted = TrimBlanks(key);
-  for (const Line& line : LinesOf(section))
+  for (Line& line : LinesOf(section))
     if (line.keyEnd != kNoKey && EqualIgnoringAsciiCase(KeyOf(line), wanted)) return &line;
   return nullptr;
+}
+
+bool MemIniFile::FindValue(const Section& section, std::string_view key, std::string_view& value) const {
+  const std::string_view wanted = TrimBlanks(key);
+  if (section.lines == kNone) return FindValueIn(source_, section.bodyBegin, section.keptEnd, wanted, value);
+  for (const Line& line : split_[section.lines]) {
+    if (line.keyEnd == kNoKey || !EqualIgnoringAsciiCase(KeyOf(line), wanted)) continue;
+    const std::string_view text = View(line.text);
+    value = TrimBlanks(text.substr(text.find('=') + 1));
+    return true;
+  }
+  return false;
 }
 
 void MemIniFile::ReadSections(std::vector<std::string>& names) const {
@@ -201,18 +328,24 @@ void MemIniFile::ReadSections(std::vector<std::string>& names) const {
 
 std::string MemIniFile::ReadString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {
-  const std::uint32_t found = Find(section);
-  const Line* line = found == kNone ? nullptr : FindKey(sections_[found], key);
-  if (!line) return std::string(defaultValue);
-  const std::string_view text = View(line->text);
-  return std::string(TrimBlanks(text.substr(text.find('=') + 1)));
+  return ReadStringAt(SectionId(section), key, defaultValue);
+}
+
+std::string MemIniFile::ReadStringAt(std::size_t sectionId, std::string_view key,
+                                     std::string_view defaultValue) const {
+  std::string_view value;
+  if (sectionId >= sections_.size() || sections_[sectionId].erased ||
+      !FindValue(sections_[sectionId], key, value))
+    return std::string(defaultValue);
+  return std::string(value);
 }
 
 std::uint32_t MemIniFile::AppendSection(std::string_view name) {
   Section section;
   section.header = Keep("[" + std::string(name) + "]");
   section.name = Span{section.header.store, 1, static_cast<std::uint32_t>(name.size())};
-  section.split = true;
+  section.lines = static_cast<std::uint32_t>(split_.size());
+  split_.emplace_back();
   sections_.push_back(std::move(section));
   const auto index = static_cast<std::uint32_t>(sections_.size() - 1);
   Index(index);
@@ -226,8 +359,8 @@ void MemIniFile::WriteString(std::string_view section, std::string_view key, std
   text.reserve(key.size() + 1 + value.size());
   text.append(key).append(1, '=').append(value);
   const Line line = MakeLine(Keep(std::move(text)));
-  if (const Line* existing = FindKey(sections_[target], key))
-    *const_cast<Line*>(existing) = line;
+  if (Line* existing = FindKey(sections_[target], key))
+    *existing = line;
   else
     LinesOf(sections_[target]).push_back(line);
 }
@@ -320,11 +453,11 @@ std::string MemIniFile::Text() const {
   for (const auto& section : sections_) {
     if (section.erased) continue;
     size += section.header.size + 2 * kLineEnd.size();
-    if (!section.split) {
+    if (section.lines == kNone) {
       size += section.keptEnd - section.bodyBegin + kLineEnd.size();
       continue;
     }
-    for (const auto& line : section.lines) size += line.text.size + kLineEnd.size();
+    for (const auto& line : split_[section.lines]) size += line.text.size + kLineEnd.size();
   }
   std::string text;
   text.reserve(size);
@@ -346,8 +479,8 @@ bool MemIniFile::WriteTo(const Put& put) const {
     if (section.erased) continue;
     out.Append(View(section.header));
     out.LineEnd();
-    if (section.split) {
-      for (const auto& line : section.lines) {
+    if (section.lines != kNone) {
+      for (const auto& line : split_[section.lines]) {
         out.Append(View(line.text));
         out.LineEnd();
       }

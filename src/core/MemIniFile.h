@@ -13,10 +13,11 @@
 // file is the one read, written or erased.
 //
 // A library may be megabytes of sections the store never looks into, so a
-// load only finds the section headers: a section's lines are split when one
-// of its keys is first read or written, lines are spans of the loaded bytes
-// until they are written, sections are found through a hash index, and an
-// erased section is only marked. Write-back copies each run of untouched
+// load only finds the section headers: a read looks into a section's bytes
+// where they lie, its lines are split when one of its keys is first
+// written, lines are spans of the loaded bytes until they are written,
+// sections are found through a hash index, and an erased section is only
+// marked. Write-back copies each run of untouched
 // bytes that already has the written form in one piece.
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +46,8 @@ class MemIniFile {
   // blanks around it removed; the default when section or key is missing.
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
+  // The same for the section a SectionId names (the default for SIZE_MAX).
+  std::string ReadStringAt(std::size_t sectionId, std::string_view key, std::string_view defaultValue) const;
   // Replaces the key's first line in its place, else appends "key=value" at
   // the end of the section; a missing section is appended to the file.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
@@ -82,8 +85,9 @@ class MemIniFile {
     std::uint32_t keptEnd = 0;
     bool crLfOnly = true;  // every line end up to keptEnd is CR LF
     bool erased = false;
-    bool split = false;  // lines holds the section's lines
-    std::vector<Line> lines;
+    // Its lines in split_ once it has been written; kNone until then. Kept
+    // out of the section, so that the many never written stay small.
+    std::uint32_t lines = kNone;
   };
 
   std::string_view View(const Span& span) const;
@@ -91,9 +95,11 @@ class MemIniFile {
   Line MakeLine(Span text) const;
   std::string_view KeyOf(const Line& line) const;
   std::uint32_t Find(std::string_view name) const;  // section index or kNone
-  // The section's lines, split from the loaded bytes on first use.
-  std::vector<Line>& LinesOf(const Section& section) const;
-  const Line* FindKey(const Section& section, std::string_view key) const;
+  // The section's lines, split from the loaded bytes when it is first written.
+  std::vector<Line>& LinesOf(Section& section);
+  Line* FindKey(Section& section, std::string_view key);
+  // Reads look into the loaded bytes of a section not yet written, unsplit.
+  bool FindValue(const Section& section, std::string_view key, std::string_view& value) const;
   std::uint32_t AppendSection(std::string_view name);
 
   // The name index: open addressing over section numbers, first of a name wins.
@@ -106,8 +112,8 @@ class MemIniFile {
   std::vector<std::string> kept_;  // texts written since loading
   std::size_t bodyStart_ = 0;      // past the byte order mark
   std::vector<Line> preamble_;
-  // Split lazily from const readers; the split changes no observable state.
-  mutable std::vector<Section> sections_;
+  std::vector<Section> sections_;
+  std::vector<std::vector<Line>> split_;
   std::vector<std::uint32_t> slots_;  // section index + 1; 0 free
   std::size_t indexed_ = 0;
 };

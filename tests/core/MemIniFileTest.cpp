@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "CodePageScope.h"
+#include "PreviousMemIniFile.h"
 
 namespace {
 
@@ -260,6 +262,52 @@ TEST(IniHostileInput, LongLinesManySectionsAndGarbageSurvive) {
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 131 + 7) % 256);
   const std::string once = MemIniFile(garbage).Text();
   EXPECT_TRUE(MemIniFile(once).Text() == once) << "garbage rewritten twice differs";
+}
+
+// Files made of the pieces a load decides on (brackets, blanks, "=", every
+// kind of line end, a byte order mark, a NUL), read and changed by today's
+// class and by the one it replaced: the same names, values and bytes. The
+// load finds headers by their brackets and reads keys without splitting
+// lines; the replaced class split every line.
+TEST(IniAgainstPrevious, GeneratedFilesReadAndWriteTheSame) {
+  const std::vector<std::string> pieces = {
+      "[", "]", "[A]", "[ a ]", "[Area.001]", "[area.001]\r\n", " ", "\t", "\r", "\n", "\r\n", "\r\n", "=",
+      "Local", "local", " LOCAL ", "x", "a b", "Layer=1", ";", std::string(1, '\0'), "\r\n\r\n"};
+  const std::vector<std::string> keys = {"Local", "local", " Local ", "x", "a b", "", "=", "Layer", "\r"};
+  std::uint32_t state = 13;
+  auto next = [&state](std::uint32_t below) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % below;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string file = next(8) == 0 ? "\xEF\xBB\xBF" : "";
+    for (std::uint32_t n = next(40); n > 0; --n) file += pieces[next(static_cast<std::uint32_t>(pieces.size()))];
+    SCOPED_TRACE(::testing::PrintToString(file));
+    MemIniFile today(file);
+    previous::MemIniFile before(file);
+    auto expectSame = [&] {
+      std::vector<std::string> names, previousNames;
+      today.ReadSections(names);
+      before.ReadSections(previousNames);
+      ASSERT_EQ(names, previousNames);
+      names.insert(names.end(), {"A", "Area.001", ""});
+      for (const auto& name : names)
+        for (const auto& key : keys)
+          ASSERT_EQ(today.ReadString(name, key, "-"), before.ReadString(name, key, "-")) << name << " / " << key;
+      ASSERT_EQ(today.Text(), before.Text());
+    };
+    expectSame();
+    std::vector<std::string> names;
+    today.ReadSections(names);
+    if (names.empty()) continue;
+    const std::string& changed = names[next(static_cast<std::uint32_t>(names.size()))];
+    today.WriteString(changed, "Local", "new");
+    before.WriteString(changed, "Local", "new");
+    const std::string& erased = names[next(static_cast<std::uint32_t>(names.size()))];
+    today.EraseSection(erased);
+    before.EraseSection(erased);
+    expectSame();
+  }
 }
 
 }  // namespace
