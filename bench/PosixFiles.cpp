@@ -25,7 +25,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 bool ReadAll(int fd, std::string& bytes) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return false;
-  bytes.resize(static_cast<std::size_t>(st.st_size));
+  // One byte more than the size, as the Windows seam reads: a file that grew
+  // since is read on, and one that did not is not copied to a larger buffer.
+  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t done = 0;
   for (;;) {
     if (done == bytes.size()) bytes.resize(done + 4096);  // the file may have grown

@@ -24,7 +24,7 @@ constexpr int kHighestAreaNumber = 999;
 
 bool SameFolder(const std::string& a, const std::string& b) { return EqualIgnoringAsciiCase(a, b); }
 
-bool IsAreaSection(const std::string& name) {
+bool IsAreaSection(std::string_view name) {
   static constexpr char kPrefix[] = "area.";
   if (name.size() != 8) return false;
   for (std::size_t i = 0; i < 5; ++i)
@@ -36,8 +36,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number in the three characters after "Area.", read as "%03d" reads it:
 // blanks skipped, an optional sign, then digits up to the end. "x1y" gives none.
-std::optional<int> AreaNumber(const std::string& name) {
-  std::string_view rest = std::string_view(name).substr(5);
+std::optional<int> AreaNumber(std::string_view name) {
+  std::string_view rest = name.substr(5);
   while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
   int sign = 1;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
@@ -99,21 +99,17 @@ class AreaList {
   };
 
   explicit AreaList(const MemIniFile& store) {
-    std::vector<std::string> names;
-    store.ReadSections(names);
     constexpr std::size_t kUnread = SIZE_MAX;
     std::vector<std::size_t> valuesOf;  // first section -> values_
-    for (auto& name : names) {
-      if (!IsAreaSection(name)) continue;
-      const std::size_t section = store.SectionId(name);
+    store.ForEachSection([&](std::string_view name, std::size_t section) {
+      if (!IsAreaSection(name)) return;
       if (section >= valuesOf.size()) valuesOf.resize(section + 1, kUnread);
       if (valuesOf[section] == kUnread) {
         valuesOf[section] = values_.size();
         values_.push_back(ReadValues(store, section));
       }
-      const auto number = AreaNumber(name);
-      areas_.push_back(Area{std::move(name), number, valuesOf[section]});
-    }
+      areas_.push_back(Area{std::string(name), AreaNumber(name), valuesOf[section]});
+    });
   }
 
   std::vector<Area>& areas() { return areas_; }

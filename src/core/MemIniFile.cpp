@@ -270,7 +270,11 @@ void MemIniFile::Index(std::uint32_t section) {
   // At most half full, so that every probe ends at a free slot soon.
   if ((indexed_ + 1) * 2 > slots_.size()) Grow();
   const std::uint32_t slot = Slot(View(sections_[section].name));
-  if (slots_[slot] != 0) return;  // an earlier section has the name
+  if (slots_[slot] != 0) {  // an earlier section has the name
+    sections_[section].first = slots_[slot] - 1;
+    return;
+  }
+  sections_[section].first = section;
   slots_[slot] = section + 1;
   ++indexed_;
 }
@@ -369,10 +373,13 @@ void MemIniFile::EraseSection(std::string_view section) {
   const std::uint32_t found = Find(section);
   if (found == kNone) return;
   sections_[found].erased = true;
-  // The next section of that name, if any, is now the first.
+  // The next section of that name, if any, is now the first, of the later ones too.
   std::uint32_t next = 0;
-  for (std::uint32_t i = found + 1; i < sections_.size() && next == 0; ++i)
-    if (!sections_[i].erased && EqualIgnoringAsciiCase(View(sections_[i].name), section)) next = i + 1;
+  for (std::uint32_t i = found + 1; i < sections_.size(); ++i) {
+    if (sections_[i].erased || sections_[i].first != found) continue;
+    if (next == 0) next = i + 1;
+    sections_[i].first = next - 1;
+  }
   const std::uint32_t slot = Slot(section);
   if (next != 0) {
     slots_[slot] = next;

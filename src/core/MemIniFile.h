@@ -42,6 +42,13 @@ class MemIniFile {
   // Which section a name reaches (the first of that name); equal for two
   // names exactly when they reach the same section. SIZE_MAX when none does.
   std::size_t SectionId(std::string_view section) const;
+  // Calls visit(name, SectionId(name)) for every section in file order, as
+  // ReadSections lists them, without looking a name up.
+  template <typename Visit>
+  void ForEachSection(Visit visit) const {
+    for (const auto& section : sections_)
+      if (!section.erased) visit(View(section.name), static_cast<std::size_t>(section.first));
+  }
   // The value of the first line of the key in the first section of that name,
   // blanks around it removed; the default when section or key is missing.
   std::string ReadString(std::string_view section, std::string_view key,
@@ -85,6 +92,7 @@ class MemIniFile {
     std::uint32_t keptEnd = 0;
     bool crLfOnly = true;  // every line end up to keptEnd is CR LF
     bool erased = false;
+    std::uint32_t first = 0;  // the first section of its name: itself, or an earlier one
     // Its lines in split_ once it has been written; kNone until then. Kept
     // out of the section, so that the many never written stay small.
     std::uint32_t lines = kNone;

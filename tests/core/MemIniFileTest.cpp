@@ -290,6 +290,14 @@ TEST(IniAgainstPrevious, GeneratedFilesReadAndWriteTheSame) {
       today.ReadSections(names);
       before.ReadSections(previousNames);
       ASSERT_EQ(names, previousNames);
+      // Visited in the same order, each with the section its name reaches.
+      std::size_t visited = 0;
+      today.ForEachSection([&](std::string_view name, std::size_t id) {
+        ASSERT_LT(visited, names.size());
+        EXPECT_EQ(name, names[visited++]);
+        EXPECT_EQ(id, today.SectionId(name));
+      });
+      EXPECT_EQ(visited, names.size());
       names.insert(names.end(), {"A", "Area.001", ""});
       for (const auto& name : names)
         for (const auto& key : keys)
