@@ -1,17 +1,19 @@
 // Times start-up to a visible main window: the bare Win32 program beside
 // tessmo_fs2004, started one after the other, several rounds, medians
-// compared. Each run is timed from CreateProcess until a visible top-level
+// compared. With --bare-manifest, a second yardstick takes its turn too: the
+// bare program carrying our manifest, which tells what the manifest itself
+// costs from what our own start-up does. Each run is timed from CreateProcess until a visible top-level
 // window of the expected class belongs to the new process (polled every
 // millisecond), then the process is ended at once and the next start waits
 // a moment for the server to tidy up after it.
 //
-//   startup_bench --ours PATH --bare PATH [--rounds N] [--max-ratio R]
+//   startup_bench --ours PATH --bare PATH [--bare-manifest PATH] [--rounds N] [--max-ratio R]
 //
 // Our program needs its registry entries: the add-on's folder and the
 // simulator's, both set to a folder of its own under %TEMP% for the run and
 // taken out again afterwards when they were not there before. Exits 1 when a
 // run fails and, with --max-ratio, when ours took more than R times the bare
-// program's median.
+// program's median (the plain one's).
 #include <windows.h>
 
 #include <algorithm>
@@ -153,21 +155,34 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
+// The programs of one run, each timed in every round.
+struct Program {
+  std::wstring path;
+  const wchar_t* windowClass;
+  const char* label;
+  std::vector<double> wall;
+};
+
 int wmain(int argc, wchar_t** argv) {
-  std::wstring ours, bare;
+  std::wstring ours, bare, bareManifest;
   int rounds = 15;
   double maxRatio = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::wstring flag = argv[i];
     if (flag == L"--ours") ours = WindowsPath(argv[i + 1]);
     else if (flag == L"--bare") bare = WindowsPath(argv[i + 1]);
+    else if (flag == L"--bare-manifest") bareManifest = WindowsPath(argv[i + 1]);
     else if (flag == L"--rounds") rounds = std::max(1, _wtoi(argv[i + 1]));
     else if (flag == L"--max-ratio") maxRatio = _wtof(argv[i + 1]);
   }
   if (ours.empty() || bare.empty()) {
-    std::fprintf(stderr, "usage: startup_bench --ours PATH --bare PATH [--rounds N] [--max-ratio R]\n");
+    std::fprintf(stderr,
+                 "usage: startup_bench --ours PATH --bare PATH [--bare-manifest PATH] [--rounds N] [--max-ratio R]\n");
     return 2;
   }
+  std::vector<Program> programs{{bare, L"BareWindow", "bare", {}}};
+  if (!bareManifest.empty()) programs.push_back({bareManifest, L"BareWindow", "bare+manifest", {}});
+  programs.push_back({ours, L"TMainF", "tessmo_fs2004", {}});
 
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
@@ -179,32 +194,35 @@ int wmain(int argc, wchar_t** argv) {
 
     // One run of each first, not counted: files into the cache, Wine's
     // services started.
-    if (TimeToWindow(bare, L"BareWindow").wall < 0 || TimeToWindow(ours, L"TMainF").wall < 0) {
-      std::fprintf(stderr, "a program did not show its window\n");
-      return 1;
-    }
-    std::vector<double> bareWall, ourWall;
-    for (int round = 0; round < rounds; ++round) {
-      // Either goes first in turn, so that neither always follows the other.
-      Run b, o;
-      if (round % 2 == 0) {
-        b = TimeToWindow(bare, L"BareWindow");
-        o = TimeToWindow(ours, L"TMainF");
-      } else {
-        o = TimeToWindow(ours, L"TMainF");
-        b = TimeToWindow(bare, L"BareWindow");
-      }
-      if (b.wall < 0 || o.wall < 0) {
-        std::fprintf(stderr, "round %d: a program did not show its window\n", round + 1);
+    for (const Program& program : programs) {
+      if (TimeToWindow(program.path, program.windowClass).wall < 0) {
+        std::fprintf(stderr, "a program did not show its window\n");
         return 1;
       }
-      bareWall.push_back(b.wall);
-      ourWall.push_back(o.wall);
-      std::printf("round %2d   bare %7.1f ms   tessmo_fs2004 %7.1f ms\n", round + 1, b.wall, o.wall);
     }
-    const double ratio = Median(ourWall) / Median(bareWall);
-    std::printf("median     bare %7.1f ms   tessmo_fs2004 %7.1f ms   ratio %.2f\n", Median(bareWall),
-                Median(ourWall), ratio);
+    const std::size_t count = programs.size();
+    for (int round = 0; round < rounds; ++round) {
+      // Each goes first in turn, so that none always follows another.
+      std::printf("round %2d", round + 1);
+      for (std::size_t turn = 0; turn < count; ++turn) {
+        Program& program = programs[(turn + static_cast<std::size_t>(round)) % count];
+        const Run run = TimeToWindow(program.path, program.windowClass);
+        if (run.wall < 0) {
+          std::fprintf(stderr, "\nround %d: %s did not show its window\n", round + 1, program.label);
+          return 1;
+        }
+        program.wall.push_back(run.wall);
+      }
+      for (const Program& program : programs) std::printf("   %s %7.1f ms", program.label, program.wall.back());
+      std::printf("\n");
+    }
+    std::printf("median  ");
+    for (const Program& program : programs) std::printf("   %s %7.1f ms", program.label, Median(program.wall));
+    const double ourMedian = Median(programs.back().wall);
+    const double ratio = ourMedian / Median(programs.front().wall);
+    std::printf("   ratio %.2f", ratio);
+    if (count == 3) std::printf(" (to bare+manifest %.2f)", ourMedian / Median(programs[1].wall));
+    std::printf("\n");
     RemoveDirectoryW(folder.c_str());
     if (maxRatio > 0 && ratio > maxRatio) {
       std::printf("start-up took more than %.2f times the bare window's\n", maxRatio);
