@@ -114,16 +114,18 @@ std::size_t KeptEnd(std::string_view bytes, std::size_t begin, std::size_t limit
 }
 
 // Whether every line end in [begin, end) is CR LF, given that a line begins
-// at begin and that end is where a line ends: then each CR is followed by LF
-// and each LF follows a CR. Written without branches so that it runs over
-// many bytes at once.
+// at begin: each CR is followed by LF and each LF follows a CR. Written
+// without branches so that it runs over many bytes at once.
 bool OnlyCrLfLineEnds(std::string_view bytes, std::size_t begin, std::size_t end) {
   if (end <= begin) return true;
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  // Each byte beside the next: a CR must have an LF after it, an LF a CR before.
+  const unsigned char* const cr = data + begin;
+  const unsigned char* const lf = data + begin + 1;
+  const std::size_t pairs = end - begin - 1;
   unsigned char odd = 0;
-  for (std::size_t i = begin - 1; i + 1 < end; ++i)
-    odd |= static_cast<unsigned char>((data[i] == '\r') ^ (data[i + 1] == '\n'));
-  return odd == 0;
+  for (std::size_t i = 0; i < pairs; ++i) odd |= static_cast<unsigned char>((cr[i] == '\r') ^ (lf[i] == '\n'));
+  return odd == 0 && data[begin] != '\n' && data[end - 1] != '\r';
 }
 
 // The value on the first line of [begin, end) whose key is `key` (trimmed),
@@ -165,6 +167,9 @@ MemIniFile::MemIniFile(std::string&& bytes) : source_(std::move(bytes)) {
   if (all.substr(0, kByteOrderMark.size()) == kByteOrderMark) bodyStart_ = kByteOrderMark.size();
   // Only the headers are found here; each section remembers where its lines
   // are and whether they already end as write-back ends them.
+  // Most files end every line with CR LF: one look at the whole file then
+  // answers for each of its sections.
+  const bool fileCrLfOnly = OnlyCrLfLineEnds(all, bodyStart_, all.size());
   HeaderLine header;
   bool more = FindHeader(all, bodyStart_, bodyStart_, header);
   ForEachLine(all.substr(0, more ? header.begin : all.size()), bodyStart_,
@@ -183,7 +188,7 @@ MemIniFile::MemIniFile(std::string&& bytes) : source_(std::move(bytes)) {
     more = FindHeader(all, bodyStart_, header.next, following);
     const std::size_t keptEnd = KeptEnd(all, header.next, more ? following.begin : all.size());
     section.keptEnd = static_cast<std::uint32_t>(keptEnd);
-    section.crLfOnly = OnlyCrLfLineEnds(all, header.next, keptEnd);
+    section.crLfOnly = fileCrLfOnly || OnlyCrLfLineEnds(all, header.next, keptEnd);
     sections_.push_back(std::move(section));
     header = following;
   }

@@ -29,6 +29,8 @@ const RoundTripCase kRoundTrips[] = {
     {"LfOnlyBecomesCrLf", "[A]\nx=1\n\n[B]\ny=2\n", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n"},
     {"CrOnlyBecomesCrLf", "[A]\rx=1\r[B]\ry=2", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n"},
     {"MixedLineEnds", "[A]\r\nx=1\ny=2\rz=3", "[A]\r\nx=1\r\ny=2\r\nz=3\r\n\r\n"},
+    {"LoneLfFirstInASection", "[A]\r\n\nx=1\r\n[B]\ny=2\n", "[A]\r\n\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n"},
+    {"LoneCrLastInASection", "[A]\r\nx=1\ry=2\r\n\r\n[B]\r\n", "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\n\r\n"},
     {"TextBeforeFirstSectionKept", "; written by hand\r\n\r\nstray line\r\n[A]\r\nx=1\r\n",
      "; written by hand\r\n\r\nstray line\r\n[A]\r\nx=1\r\n\r\n"},
     {"CommentsAndBlankLinesInsideASectionKept", "[A]\r\n; note\r\nx=1\r\n\r\n\r\ny=2\r\n",
