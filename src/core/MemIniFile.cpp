@@ -178,18 +178,17 @@ MemIniFile::MemIniFile(std::string&& bytes) : source_(std::move(bytes)) {
                     MakeLine(Span{-1, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)}));
               });
   while (more) {
-    Section section;
+    HeaderLine following;
+    more = FindHeader(all, bodyStart_, header.next, following);
+    const std::size_t keptEnd = KeptEnd(all, header.next, more ? following.begin : all.size());
+    Section& section = sections_.emplace_back();
     section.header = Span{-1, static_cast<std::uint32_t>(header.begin),
                           static_cast<std::uint32_t>(header.end - header.begin)};
     section.name = Span{-1, static_cast<std::uint32_t>(header.name.data() - all.data()),
                         static_cast<std::uint32_t>(header.name.size())};
     section.bodyBegin = static_cast<std::uint32_t>(header.next);
-    HeaderLine following;
-    more = FindHeader(all, bodyStart_, header.next, following);
-    const std::size_t keptEnd = KeptEnd(all, header.next, more ? following.begin : all.size());
     section.keptEnd = static_cast<std::uint32_t>(keptEnd);
     section.crLfOnly = fileCrLfOnly || OnlyCrLfLineEnds(all, header.next, keptEnd);
-    sections_.push_back(std::move(section));
     header = following;
   }
   // Sized once for all: at most half full.
