@@ -18,17 +18,6 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-// The name between the brackets of a header line (blanks trimmed), or false
-// when the line is no header.
-bool HeaderName(std::string_view line, std::string_view& name) {
-  const std::string_view text = TrimBlanks(line);
-  if (text.empty() || text.front() != '[') return false;
-  const auto close = text.find(']');
-  if (close == std::string_view::npos) return false;
-  name = TrimBlanks(text.substr(1, close - 1));
-  return true;
-}
-
 // Splits at CR LF, CR or LF; a last line without an end still counts. Visits
 // each line's offset into `bytes` (from `start` on), its size without the
 // line end, and where the next line begins.
@@ -90,9 +79,12 @@ bool FindHeader(std::string_view bytes, std::size_t first, std::size_t from, Hea
       from = bracket + 1;  // inside a line
       continue;
     }
-    std::size_t end = bracket;
-    while (end < size && !IsLineEnd(data[end])) ++end;
-    if (HeaderName(bytes.substr(begin, end - begin), header.name)) {
+    // The name lies between the bracket and the first "]" of the line.
+    std::size_t close = 0, end = bracket + 1;
+    for (; end < size && !IsLineEnd(data[end]); ++end)
+      if (data[end] == ']' && close == 0) close = end;
+    if (close != 0) {
+      header.name = TrimBlanks(bytes.substr(bracket + 1, close - bracket - 1));
       header.begin = begin;
       header.end = end;
       header.next = NextLine(bytes, end);
