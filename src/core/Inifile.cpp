@@ -1,5 +1,6 @@
 #include "Inifile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -99,16 +100,21 @@ class AreaList {
   };
 
   explicit AreaList(const MemIniFile& store) {
-    constexpr std::size_t kUnread = SIZE_MAX;
-    std::vector<std::size_t> valuesOf;  // first section -> values_
+    // The section each entry of values_ was read from. Sections come in file
+    // order, so a first section is past all of them and a name met again
+    // reaches one of them; kept per area, not per section, as a file may
+    // hold millions of other sections.
+    std::vector<std::size_t> readFrom;
     store.ForEachSection([&](std::string_view name, std::size_t section) {
       if (!IsAreaSection(name)) return;
-      if (section >= valuesOf.size()) valuesOf.resize(section + 1, kUnread);
-      if (valuesOf[section] == kUnread) {
-        valuesOf[section] = values_.size();
+      std::size_t values = values_.size();
+      if (readFrom.empty() || section > readFrom.back()) {
+        readFrom.push_back(section);
         values_.push_back(ReadValues(store, section));
+      } else {
+        values = static_cast<std::size_t>(std::lower_bound(readFrom.begin(), readFrom.end(), section) - readFrom.begin());
       }
-      areas_.push_back(Area{std::string(name), AreaNumber(name), valuesOf[section]});
+      areas_.push_back(Area{std::string(name), AreaNumber(name), values});
     });
   }
 
