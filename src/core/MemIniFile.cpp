@@ -158,9 +158,8 @@ MemIniFile::MemIniFile(std::string&& bytes) : source_(std::move(bytes)) {
   const std::string_view all(source_);
   if (all.substr(0, kByteOrderMark.size()) == kByteOrderMark) bodyStart_ = kByteOrderMark.size();
   // Only the headers are found here; each section remembers where its lines
-  // are and whether they already end as write-back ends them.
-  // Most files end every line with CR LF: one look at the whole file then
-  // answers for each of its sections.
+  // are and whether they already end as write-back ends them. Most files end
+  // every line with CR LF: one look at the whole file answers that for all.
   const bool fileCrLfOnly = OnlyCrLfLineEnds(all, bodyStart_, all.size());
   HeaderLine header;
   bool more = FindHeader(all, bodyStart_, bodyStart_, header);

@@ -17,8 +17,8 @@
 // where they lie, its lines are split when one of its keys is first
 // written, lines are spans of the loaded bytes until they are written,
 // sections are found through a hash index, and an erased section is only
-// marked. Write-back copies each run of untouched
-// bytes that already has the written form in one piece.
+// marked. Write-back copies each run of untouched bytes that already has
+// the written form in one piece.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
