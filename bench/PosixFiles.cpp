@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "AsciiCase.h"
 
@@ -110,6 +111,28 @@ IFiles::ReadResult PosixFiles::Read(const std::string& path, std::string& bytes,
                                                  : ReadResult::Failed;
   ::close(fd);
   return result;
+}
+
+bool PosixFiles::Holds(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == bytes.size();
+  char chunk[1 << 16];
+  std::size_t done = 0;
+  while (same) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      same = n == 0 && done == bytes.size();
+      break;
+    }
+    const auto read = static_cast<std::size_t>(n);
+    same = read <= bytes.size() - done && std::memcmp(chunk, bytes.data() + done, read) == 0;
+    done += read;
+  }
+  ::close(fd);
+  return same;
 }
 
 bool PosixFiles::Replace(const std::string& path, std::string_view bytes) {

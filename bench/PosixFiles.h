@@ -29,6 +29,8 @@ class PosixFiles : public IFiles {
     std::uint64_t size = 0;
     return Read(path, bytes, UINT64_MAX, size);
   }
+  // Compares chunk by chunk as it reads, as the Windows seam does.
+  bool Holds(const std::string& path, std::string_view bytes) override;
   bool Replace(const std::string& path, std::string_view bytes) override;
   // Writes the pieces as they come, through a buffer, not joined first.
   bool ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) override;

@@ -110,6 +110,12 @@ class RecordingFiles : public IFiles {
     Note({Call::Read, path, {}, bytes.size()}, true);
     return result;
   }
+  // A comparing read reads the file.
+  bool Holds(const std::string& path, std::string_view bytes) override {
+    const bool same = disk_.Holds(path, bytes);
+    Note({Call::Read, path, {}, bytes.size()}, true);
+    return same;
+  }
   bool Replace(const std::string& path, std::string_view bytes) override {
     return Note({Call::Replace, path, {}, bytes.size()}, disk_.Replace(path, bytes));
   }

@@ -42,6 +42,14 @@ class IFiles {
   // for Ok).
   virtual ReadResult Read(const std::string& path, std::string& bytes, std::uint64_t limit,
                           std::uint64_t& size) = 0;
+  // Whether the file holds exactly these bytes now; false also when it could
+  // not be read (a Read then tells why). This one reads the file whole; a
+  // seam that compares as it reads holds no second copy of it.
+  virtual bool Holds(const std::string& path, std::string_view bytes) {
+    std::string held;
+    std::uint64_t size = 0;
+    return Read(path, held, bytes.size(), size) == ReadResult::Ok && held == bytes;
+  }
   // Puts new content in place in one step: the file is afterwards either as it
   // was or holds exactly these bytes, whatever happens meanwhile. The content
   // is written to TemporaryPathOf(path) first. A file there keeps its hidden,

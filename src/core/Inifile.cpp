@@ -184,11 +184,11 @@ struct SessionAccess {
       own = std::make_unique<LoadedStore>(ReadFile(access, path));
       return *own;
     }
-    if (session->loaded_ && session->stale_ && !session->changed_) {
-      std::string bytes = ReadFile(access, path);
-      if (bytes != session->loaded_->store.Source()) session->loaded_.reset();
-      if (!session->loaded_) session->loaded_ = std::make_unique<LoadedStore>(std::move(bytes));
-    }
+    // Nearly always unchanged: compared as it is read, with no second copy;
+    // a file that changed, or could not be compared, is read and parsed anew.
+    if (session->loaded_ && session->stale_ && !session->changed_ &&
+        !access.files.Holds(path, session->loaded_->store.Source()))
+      session->loaded_ = std::make_unique<LoadedStore>(ReadFile(access, path));
     session->stale_ = false;
     if (!session->loaded_) session->loaded_ = std::make_unique<LoadedStore>(ReadFile(access, path));
     return *session->loaded_;

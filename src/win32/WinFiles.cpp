@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -88,6 +89,7 @@ std::string TemporaryBeside(const std::string& replaced, const std::string& give
 }
 
 constexpr DWORD kChunk = 0x100000;  // a copy's memory, whatever the file's size
+constexpr DWORD kCompareChunk = 0x10000;  // a comparing read's: small enough to stay in the cache
 
 bool WriteAll(const TWinFileCalls& calls, HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -301,6 +303,27 @@ IFiles::ReadResult TWinFiles::Read(const std::string& path, std::string& bytes, 
   bytes.resize(done);
   size = done;
   return ReadResult::Ok;
+}
+
+bool TWinFiles::Holds(const std::string& path, std::string_view bytes) {
+  TFileHandle file(calls_.createFile(path.c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
+                   calls_);
+  if (!file.valid()) return false;
+  LARGE_INTEGER length{};
+  if (!calls_.getFileSizeEx(file.get(), &length) || static_cast<std::uint64_t>(length.QuadPart) != bytes.size())
+    return false;
+  // Read to its end: a file that grew or shrank since its size was taken differs.
+  std::vector<char> chunk(kCompareChunk);
+  std::size_t done = 0;
+  for (;;) {
+    DWORD read = 0;
+    if (!calls_.readFile(file.get(), chunk.data(), kCompareChunk, &read, nullptr)) return false;
+    if (read == 0) return done == bytes.size();
+    if (read > bytes.size() - done || std::memcmp(chunk.data(), bytes.data() + done, read) != 0) return false;
+    done += read;
+  }
 }
 
 bool TWinFiles::Replace(const std::string& path, std::string_view bytes) {

@@ -36,6 +36,8 @@ class TWinFiles : public IFiles {
   bool Copy(const std::string& from, const std::string& to) override;
   bool CopyHeld(const std::string& from, std::string_view bytes, const std::string& to) override;
   ReadResult Read(const std::string& path, std::string& bytes, std::uint64_t limit, std::uint64_t& size) override;
+  // Compares chunk by chunk as it reads.
+  bool Holds(const std::string& path, std::string_view bytes) override;
   bool Replace(const std::string& path, std::string_view bytes) override;
   // Writes each piece to the temporary file as it comes.
   bool ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) override;

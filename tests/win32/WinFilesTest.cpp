@@ -199,6 +199,50 @@ TEST_F(WinFilesTest, ReadFollowsAFileThatGrowsWhileRead) {
   }
 }
 
+// The comparing read that tells whether scenery.cfg is still what an action
+// read before its questions: only the very same bytes count, over several of
+// its chunks too.
+TEST_F(WinFilesTest, HoldsOnlyTheVerySameBytes) {
+  std::string large(200000, 'a');
+  for (std::size_t i = 0; i < large.size(); i += 7) large[i] = static_cast<char>('0' + i % 10);
+  std::string lastByte = large;
+  lastByte.back() = 'z';
+  std::string secondChunk = large;
+  secondChunk[70000] = '#';
+  const struct {
+    const char* name;
+    std::string onDisk;
+    std::string held;
+    bool same;
+  } cases[] = {
+      {"empty", "", "", true},
+      {"same", "[A]\r\nx=1\r\n", "[A]\r\nx=1\r\n", true},
+      {"one byte differs", "[A]\r\nx=1\r\n", "[A]\r\nx=2\r\n", false},
+      {"shorter on disk", "[A]\r\n", "[A]\r\nx=1\r\n", false},
+      {"longer on disk", "[A]\r\nx=1\r\n", "[A]\r\n", false},
+      {"large, same", large, large, true},
+      {"large, its last byte differs", large, lastByte, false},
+      {"large, a byte in a later chunk differs", large, secondChunk, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("scenery.cfg", c.onDisk);
+    EXPECT_EQ(files.Holds(In("scenery.cfg"), c.held), c.same);
+  }
+  EXPECT_FALSE(files.Holds(In("absent.cfg"), ""));
+  EXPECT_FALSE(files.Holds(folder, "")) << "a folder holds no bytes";
+}
+
+TEST_F(WinFilesTest, HoldsNotWhenTheFileGrowsWhileCompared) {
+  TWinFileCalls calls;
+  calls.readFile = ReadAfterAnotherProgramAppends;
+  TWinFiles growing(calls);
+  grownFile = In("scenery.cfg");
+  Write("scenery.cfg", "[General]\r\n");
+  appended = "x=1\r\n";
+  EXPECT_FALSE(growing.Holds(grownFile, "[General]\r\n"));
+}
+
 FILETIME LastWriteOf(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
