@@ -88,6 +88,13 @@ std::string TemporaryBeside(const std::string& replaced, const std::string& give
   return replaced.substr(0, folderEnd) + temporary.substr(nameStart);
 }
 
+// Opens a file to be read from start to end. Shared for writing too: the
+// simulator may hold the file open.
+HANDLE OpenToRead(const TWinFileCalls& calls, const std::string& path) {
+  return calls.createFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
 constexpr DWORD kChunk = 0x100000;  // a copy's memory, whatever the file's size
 constexpr DWORD kCompareChunk = 0x10000;  // a comparing read's: small enough to stay in the cache
 
@@ -246,10 +253,7 @@ bool TWinFiles::SetArchiveOnly(const std::string& path) {
 bool TWinFiles::Copy(const std::string& from, const std::string& to) {
   // Streamed through a crash-safe replace rather than CopyFileA, which writes
   // the target in place: a backup cut short would no longer be a backup.
-  TFileHandle source(calls_.createFile(from.c_str(), GENERIC_READ,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
-                     calls_);
+  TFileHandle source(OpenToRead(calls_, from), calls_);
   WIN32_FILE_ATTRIBUTE_DATA carried{};
   if (!source.valid() || !calls_.getFileAttributesEx(from.c_str(), GetFileExInfoStandard, &carried)) return false;
   TNewFile copy(calls_, to);
@@ -267,11 +271,7 @@ bool TWinFiles::CopyHeld(const std::string& from, std::string_view bytes, const 
 IFiles::ReadResult TWinFiles::Read(const std::string& path, std::string& bytes, std::uint64_t limit,
                                    std::uint64_t& size) {
   bytes.clear();
-  // Shared for writing too: the simulator may hold the file open.
-  TFileHandle file(calls_.createFile(path.c_str(), GENERIC_READ,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
-                   calls_);
+  TFileHandle file(OpenToRead(calls_, path), calls_);
   if (!file.valid()) return IsMissing(GetLastError()) ? ReadResult::NotFound : ReadResult::Failed;
   LARGE_INTEGER length{};
   if (!calls_.getFileSizeEx(file.get(), &length) || length.QuadPart < 0) return ReadResult::Failed;
@@ -306,10 +306,7 @@ IFiles::ReadResult TWinFiles::Read(const std::string& path, std::string& bytes, 
 }
 
 bool TWinFiles::Holds(const std::string& path, std::string_view bytes) {
-  TFileHandle file(calls_.createFile(path.c_str(), GENERIC_READ,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
-                   calls_);
+  TFileHandle file(OpenToRead(calls_, path), calls_);
   if (!file.valid()) return false;
   LARGE_INTEGER length{};
   if (!calls_.getFileSizeEx(file.get(), &length) || static_cast<std::uint64_t>(length.QuadPart) != bytes.size())
