@@ -283,6 +283,16 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (open && open != handle_) Application.ActivateLater();
       }
       return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+      // Only top-level windows hear of it from the system; common controls,
+      // the list view among them, count on their parent to pass it on.
+      for (const auto& p : placements_) {
+        SendMessageW(p.control->handle_, message, wParam, lParam);
+        p.control->ColorsChanged();
+      }
+      InvalidateRect(handle_, nullptr, TRUE);
+      break;
     case kDpiChanged:
       // Moved to a monitor of another scale: the rectangle Windows suggests
       // keeps the window where the user dragged it.
