@@ -151,6 +151,12 @@ void TForm::ApplyDpi(int dpi, const RECT* suggested) {
   InvalidateRect(handle_, nullptr, TRUE);
 }
 
+void TForm::ApplyFont() {
+  const HFONT font = Application.Font(dpi_);
+  for (const auto& p : placements_)
+    SendMessageW(p.control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(handle_));
+}
+
 void TForm::Show() {
   if (OnShow) OnShow();
   RECT frame;
