@@ -52,6 +52,43 @@ tessmo_build_win32() {
   tessmo_configure_build "$TESSMO_WIN32_BUILD" "${toolchain[@]}" -- "${targets[@]}"
 }
 
+# Wine runs as an ordinary user, never as root: root writes through read-only
+# files, which Windows refuses, so under root every test of read-only handling
+# would pass whether or not the programs are right. Run as root (CI, a fresh
+# machine), the scripts make the user TESSMO_WINE_USER (default tessmo) and
+# run every Wine command as that user; anyone else runs Wine as themselves.
+TESSMO_WINE_USER=${TESSMO_WINE_USER:-tessmo}
+
+# tessmo_wine_user_ready: as root, makes the user if it is missing.
+tessmo_wine_user_ready() {
+  (( EUID == 0 )) || return 0
+  id -u "$TESSMO_WINE_USER" >/dev/null 2>&1 && return 0
+  mkdir -p "$TESSMO_BUILD"
+  (
+    flock 9
+    id -u "$TESSMO_WINE_USER" >/dev/null 2>&1 ||
+      useradd --system --user-group --create-home --shell /usr/sbin/nologin "$TESSMO_WINE_USER"
+  ) 9>"$TESSMO_BUILD/wine-user.lock"
+}
+
+# tessmo_as_wine_user COMMAND [ARGS...]: runs the program COMMAND as the
+# Wine user (as root) or as is. The environment goes along (WINEPREFIX,
+# DISPLAY, the locale), with the user's own home.
+tessmo_as_wine_user() {
+  if (( EUID != 0 )); then command "$@"; return; fi
+  local home
+  home=$(getent passwd "$TESSMO_WINE_USER" | cut -d: -f6)
+  env -u XDG_RUNTIME_DIR HOME="$home" USER="$TESSMO_WINE_USER" LOGNAME="$TESSMO_WINE_USER" \
+    setpriv --reuid="$TESSMO_WINE_USER" --regid="$TESSMO_WINE_USER" --init-groups -- "$@"
+}
+
+# tessmo_wine_user_owns PATH...: as root, gives the Wine user the folders
+# (and what is in them) that the programs it runs write into.
+tessmo_wine_user_owns() {
+  (( EUID == 0 )) || return 0
+  chown -R "$TESSMO_WINE_USER:" "$@"
+}
+
 # A Unix path as Wine's Z: drive shows it to Windows programs.
 tessmo_winpath() {
   local p
