@@ -118,11 +118,13 @@ void TMainWindow::Button_EndClick(TControl*) { QuitSoon(); }
 
 void TMainWindow::ToggleProcessing() {
   Processing = !Processing;
+  if (Processing) HoldFocus();
   for (TControl* control : {static_cast<TControl*>(controls_.support), static_cast<TControl*>(controls_.end),
                             static_cast<TControl*>(controls_.folder), static_cast<TControl*>(controls_.browse)})
     control->SetEnabled(!control->Enabled());
   if (!controls_.folder->Text().empty())
     for (TButton* action : controls_.actions) action->SetEnabled(!action->Enabled());
+  if (!Processing) GiveFocusBack();
   Application.ProcessMessages();
 }
 
