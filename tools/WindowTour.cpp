@@ -8,17 +8,20 @@
 
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "CheckListDriver.h"
 #include "ControlIds.h"
 #include "Deadline.h"
+#include "DiskFiles.h"
 #include "Editions.h"
 #include "Picture.h"
 #include "ProgramUnderTest.h"
 #include "RunningSimulator.h"
 #include "Sandbox.h"
 #include "Text.h"
+#include "VirtualizedFolder.h"
 #include "WindowDriver.h"
 
 namespace {
@@ -98,6 +101,21 @@ bool TourAddonMissing(Language language) {
   return run.WaitForExit().has_value() && ok;
 }
 
+// Clicks the registration of the scenery library, answers its question Yes,
+// takes a picture of the box that follows and answers that.
+bool PictureOfBoxAfterRegisterYes(ProgramUnderTest& run, HWND main, const std::string& name, int answer) {
+  Click(Control(main, IdAction1));
+  const auto question = WaitForMessageBox(run.pid());
+  if (!question) return false;
+  Answer(*question, IDYES);
+  WaitUntil([&] { return !IsVisible(question->window); });
+  const auto box = WaitForMessageBox(run.pid());
+  if (!box) return false;
+  const bool ok = SavePicture(box->window, name);
+  Answer(*box, answer);
+  return ok;
+}
+
 // The warning an action shows while the simulator runs (the stand-in for it
 // shows a window of the simulator's class), over the FS2004 edition's
 // registration of the scenery library.
@@ -111,23 +129,41 @@ bool TourSimulatorRunning(Language language) {
   HWND main = run.WaitForMainWindow();
   ok = main && ok;
   if (ok) {
-    Click(Control(main, IdAction1));
-    if (const auto question = WaitForMessageBox(run.pid())) {
-      Answer(*question, IDYES);
-      WaitUntil([&] { return !IsVisible(question->window); });
-      if (const auto warning = WaitForMessageBox(run.pid())) {
-        ok = SavePicture(warning->window, Named(Edition::Fs2004, language, "simulator-running"));
-        Answer(*warning, IDCANCEL);
-      } else {
-        ok = false;
-      }
-    } else {
-      ok = false;
-    }
+    ok = PictureOfBoxAfterRegisterYes(run, main, Named(Edition::Fs2004, language, "simulator-running"), IDCANCEL);
     PostClose(main);
     ok = run.WaitForExit().has_value() && ok;
   }
   return ok;
+}
+
+// The warning that the tool and the simulator would see two different
+// scenery.cfg files, over the FS2004 edition's registration: the simulator
+// folder where it installs by default, with a copy of scenery.cfg in the
+// user's VirtualStore; Wine runs the tool as administrator.
+bool TourSeparateViewsIn(const VirtualizedFolder& folders, Language language) {
+  Sandbox sandbox;
+  sandbox.UseDpi(tourDpi);
+  sandbox.InstallBoth(Edition::Fs2004, language);
+  sandbox.SetSimulatorKey(Edition::Fs2004, folders.Real() + L"\\");
+  const std::string library = "[General]\r\nTitle=FS9 World Scenery\r\n\r\n";
+  WriteBytes(folders.Real() + L"\\scenery.cfg", library);
+  WriteBytes(folders.Copy() + L"\\scenery.cfg", library);
+  ProgramUnderTest run(Edition::Fs2004);
+  HWND main = run.WaitForMainWindow();
+  if (!main) return false;
+  const bool ok = PictureOfBoxAfterRegisterYes(run, main, Named(Edition::Fs2004, language, "separate-views"), IDNO);
+  PostClose(main);
+  return run.WaitForExit().has_value() && ok;
+}
+
+bool TourSeparateViews(Language language) {
+  try {
+    const VirtualizedFolder folders(L"Flight Simulator 9");
+    return TourSeparateViewsIn(folders, language);
+  } catch (const std::exception& e) {
+    std::printf("FAILED separate-views: %s\n", e.what());
+    return false;
+  }
 }
 
 }  // namespace
@@ -159,6 +195,7 @@ int main(int argc, char** argv) {
     for (Language language : {Language::English, Language::Japanese}) ok = TourAirportDialog(language) && ok;
     for (Language language : {Language::English, Language::Japanese}) ok = TourAddonMissing(language) && ok;
     for (Language language : {Language::English, Language::Japanese}) ok = TourSimulatorRunning(language) && ok;
+    for (Language language : {Language::English, Language::Japanese}) ok = TourSeparateViews(language) && ok;
   }
   return ok ? 0 : 1;
 }
