@@ -18,12 +18,16 @@ std::wstring KnownFolder(int id) {
 
 }  // namespace
 
+std::wstring VirtualStoreCopyOf(const std::wstring& path) {
+  return KnownFolder(CSIDL_LOCAL_APPDATA) + L"\\VirtualStore" + path.substr(2);
+}
+
 VirtualizedFolder::VirtualizedFolder(const std::wstring& name) {
   const std::wstring programFiles = KnownFolder(CSIDL_PROGRAM_FILESX86);
   if (programFiles.substr(1) != L":\\Program Files (x86)")
     throw std::runtime_error("no Program Files (x86): not a 64-bit Windows");
   real_ = programFiles + L"\\Microsoft Games\\" + name;
-  copy_ = KnownFolder(CSIDL_LOCAL_APPDATA) + L"\\VirtualStore" + real_.substr(2);
+  copy_ = VirtualStoreCopyOf(real_);
   DeleteFolderTree(real_);
   DeleteFolderTree(copy_);
   MakeFolders(real_);

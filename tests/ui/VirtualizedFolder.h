@@ -8,6 +8,10 @@
 
 namespace ui {
 
+// Where Windows keeps a program's per-user copy of the file at that full
+// path: the path without its drive, below %LOCALAPPDATA%\VirtualStore.
+std::wstring VirtualStoreCopyOf(const std::wstring& path);
+
 class VirtualizedFolder {
  public:
   // Throws when either cannot be made (a 32-bit prefix has no Program Files (x86)).
@@ -18,7 +22,7 @@ class VirtualizedFolder {
 
   // Without a trailing backslash.
   const std::wstring& Real() const { return real_; }
-  // The path of Real() without its drive, below %LOCALAPPDATA%\VirtualStore.
+  // VirtualStoreCopyOf(Real()).
   const std::wstring& Copy() const { return copy_; }
 
  private:
