@@ -1,6 +1,7 @@
 // Loaded into a program under test by the tests, to read the description of
-// the font a control draws with: GDI handles mean nothing in another process,
-// and Wine does not answer WM_GETFONT sent from one.
+// the font a control draws with: GDI handles mean nothing in another
+// process, and under Wine WM_GETFONT sent from another process comes back
+// empty.
 #include <windows.h>
 
 struct FontQuery {
