@@ -154,6 +154,41 @@ TEST_P(FocusComesBack, ToTheButtonThatStartedItAndTheKeyPressesItAgain) {
 INSTANTIATE_TEST_SUITE_P(Case, FocusComesBack, ::testing::ValuesIn(kFocusCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Alt+Tab to another program and back: the control the user was in has the
+// focus again, not the window itself.
+class FocusAfterAltTab : public UiTest, public ::testing::WithParamInterface<Edition> {};
+
+TEST_P(FocusAfterAltTab, ReturnsToTheControlTheUserWasIn) {
+  const Edition edition = GetParam();
+  sandbox.InstallBoth(edition, Language::English);
+  ProgramUnderTest* run;
+  HWND main = StartToMainWindow(run, edition);
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }));
+  // Tab from the first control to the folder field.
+  HWND field = Control(main, IdEditFolder);
+  for (int step = 0; step < 5 && FocusedControl(main) != field; ++step) {
+    // The keys are posted: a round trip would come back before them.
+    const HWND before = FocusedControl(main);
+    PressKey(before, VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(main) != before; })) << "Tab moved nothing";
+  }
+  ASSERT_EQ(FocusedControl(main), field);
+
+  // Another program's window, here this test's own.
+  HWND other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(other);
+  SetForegroundWindow(other);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }));
+  SetForegroundWindow(main);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main && FocusedControl(main) == field; }))
+      << "focus on id " << GetDlgCtrlID(FocusedControl(main));
+  DestroyWindow(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edition, FocusAfterAltTab, UI_ALL_EDITIONS, EditionName);
+
 // ---------------------------------------------------------------------------
 // The open box comes first: whatever the user activates of the tool (its main
 // window by a click or Alt+Tab, its task bar button, which activates the
