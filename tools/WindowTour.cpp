@@ -98,14 +98,14 @@ bool TourAddonMissing(Language language) {
   return run.WaitForExit().has_value() && ok;
 }
 
-// The warning an action shows while the simulator runs (the stand-in for it
-// shows a window of the simulator's class), over the FS2004 edition's
+// The warning an action shows while the simulator runs from the chosen folder
+// (the stand-in for it shows a window of the simulator's class), over the FS2004 edition's
 // registration of the scenery library.
 bool TourSimulatorRunning(Language language) {
   Sandbox sandbox;
   sandbox.UseDpi(tourDpi);
   sandbox.InstallBoth(Edition::Fs2004, language);
-  RunningSimulator simulator;
+  RunningSimulator simulator(Edition::Fs2004, sandbox.SimulatorFolder());
   bool ok = simulator.IsUp();
   ProgramUnderTest run(Edition::Fs2004);
   HWND main = run.WaitForMainWindow();

@@ -30,7 +30,7 @@ struct TFacilityMachine {
   // Starts the vendor's installer with these parameters, without waiting for
   // it; true when it started.
   std::function<bool(const std::string& parameters)> startInstaller;
-  SimulatorRunningProbe simulatorRunning = nullptr;  // none: counted as closed
+  TSimulatorGuard simulator{};
 };
 
 // Before the airport dialog is shown: the operation's verb in the language of

@@ -41,7 +41,7 @@ struct TSceneryMachine {
   std::function<bool(const std::string& fromFolder, const std::string& toFolder, std::string& relative)>
       relativePath;
   std::function<bool()> previousProductInstalled;
-  SimulatorRunningProbe simulatorRunning = nullptr;  // none: counted as closed
+  TSimulatorGuard simulator{};
 };
 
 // The folder texts an operation starts from: the folder field's text and the

@@ -1,5 +1,6 @@
 #include "SceneryActions.h"
 
+#include "PathText.h"
 #include "SceneryTexts.h"
 
 namespace {
@@ -9,7 +10,7 @@ using SceneryOperation = bool (*)(const TSceneryEdition&, TSceneryMachine&, cons
 bool RunSceneryAction(SceneryOperation operation, const Bilingual& question, const Bilingual& completion,
                       const TSceneryEdition& edition, TSceneryMachine& machine, const TSceneryFolders& folders) {
   if (!machine.messages.Ask(question)) return false;
-  if (!SimulatorClosed(machine.messages, machine.simulatorRunning)) return false;
+  if (!SimulatorClosed(machine.messages, machine.simulator, CopyPathTrim(folders.simulatorField))) return false;
   if (!operation(edition, machine, folders)) return false;
   if (edition.keepsNewSceneryCfg) CopyNewSceneryCfg(machine.files, folders.simulatorField);
   machine.messages.Show(BoxKind::Completion, completion);

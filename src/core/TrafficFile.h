@@ -16,7 +16,7 @@ struct TTrafficMachine {
   IMessages& messages;
   // Whether Just Flight Traffic 2005 is installed (its registry key).
   std::function<bool()> trafficInstalled;
-  SimulatorRunningProbe simulatorRunning = nullptr;  // none: counted as closed
+  TSimulatorGuard simulator{};
 };
 
 // Beside the program; relative to the working directory, which start-up makes

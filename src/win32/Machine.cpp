@@ -77,7 +77,14 @@ bool StartFacilityInstaller(const std::string& parameters) {
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
-TWindowsMachine::TWindowsMachine()
-    : scenery{files, messages, ShellRelativePath, [] { return IsPreviousProductInstalled(); }, IsSimulatorRunning},
-      traffic{files, messages, [] { return IsTrafficInstalled(); }, IsSimulatorRunning},
-      facility{files, messages, StartFacilityInstaller, IsSimulatorRunning} {}
+namespace {
+
+bool SimulatorRunsFrom(const std::string& simulatorFolder) { return IsSimulatorRunningFrom(simulatorFolder); }
+
+}  // namespace
+
+TWindowsMachine::TWindowsMachine(const Bilingual& simulatorRunning)
+    : scenery{files, messages, ShellRelativePath, [] { return IsPreviousProductInstalled(); },
+              {&simulatorRunning, SimulatorRunsFrom}},
+      traffic{files, messages, [] { return IsTrafficInstalled(); }, {&simulatorRunning, SimulatorRunsFrom}},
+      facility{files, messages, StartFacilityInstaller, {&simulatorRunning, SimulatorRunsFrom}} {}
