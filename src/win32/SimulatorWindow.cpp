@@ -121,10 +121,15 @@ bool RunsFrom(DWORD processId, const std::optional<std::wstring>& folder, const 
 }  // namespace
 
 TProcessImageCalls SystemProcessImageCalls() {
-  static const TProcessImageCalls calls{
-      OpenProcess,
-      SystemFunctionAs<TProcessImageCalls::QueryImageCall>(L"kernel32.dll", "QueryFullProcessImageNameW"),
-      SystemFunctionAs<TProcessImageCalls::ModuleFileNameCall>(L"psapi.dll", "GetModuleFileNameExW")};
+  static const TProcessImageCalls calls = [] {
+    const auto query =
+        SystemFunctionAs<TProcessImageCalls::QueryImageCall>(L"kernel32.dll", "QueryFullProcessImageNameW");
+    // psapi is loaded only where it is needed: on a system without the call.
+    const auto moduleFileName =
+        query ? nullptr
+              : SystemFunctionAs<TProcessImageCalls::ModuleFileNameCall>(L"psapi.dll", "GetModuleFileNameExW");
+    return TProcessImageCalls{OpenProcess, query, moduleFileName};
+  }();
   return calls;
 }
 
