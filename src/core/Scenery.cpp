@@ -240,3 +240,5 @@ void CopyNewSceneryCfg(IFiles& files, std::string_view simulatorField) {
   RemoveLeftoversOf(files, {target});
   files.Copy(source, target);
 }
+
+std::string ConfigFileOf(std::string_view simulatorField) { return JoinPath(CopyPathTrim(simulatorField), kConfigName); }

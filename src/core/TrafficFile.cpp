@@ -56,6 +56,7 @@ bool AddTrafficFile(TTrafficMachine& machine, std::string_view simulatorField) {
   }
   const std::string target = TrafficTargetFor(simulatorField);
   if (!TargetFits(target, messages)) return false;
+  if (!SameFileOrGoAhead(machine.views, machine.files, messages, target, simulatorField, kFs2004Program)) return false;
   bool readOnly = false;
   if (!MayChangeReadOnly(machine, target, texts::kTrafficOverwriteReadOnly, readOnly)) {
     messages.Show(BoxKind::Warning, texts::kTrafficAddDeclined);
@@ -77,6 +78,7 @@ bool RemoveTrafficFile(TTrafficMachine& machine, std::string_view simulatorField
   if (!SimulatorClosed(messages, machine.simulator, folder)) return false;
   const std::string target = TrafficTargetFor(simulatorField);
   if (!TargetFits(target, messages)) return false;
+  if (!SameFileOrGoAhead(machine.views, machine.files, messages, target, simulatorField, kFs2004Program)) return false;
   bool readOnly = false;
   if (!MayChangeReadOnly(machine, target, texts::kTrafficDeleteReadOnly, readOnly)) {
     messages.Show(BoxKind::Warning, texts::kTrafficRemoveDeclined);

@@ -8,6 +8,7 @@
 #include "Registry.h"
 #include "SimulatorWindow.h"
 #include "SystemLibrary.h"
+#include "ViewProbes.h"
 
 namespace {
 
@@ -84,7 +85,12 @@ bool SimulatorRunsFrom(const std::string& simulatorFolder) { return IsSimulatorR
 }  // namespace
 
 TWindowsMachine::TWindowsMachine(const Bilingual& simulatorRunning)
-    : scenery{files, messages, ShellRelativePath, [] { return IsPreviousProductInstalled(); },
-              {&simulatorRunning, SimulatorRunsFrom}},
-      traffic{files, messages, [] { return IsTrafficInstalled(); }, {&simulatorRunning, SimulatorRunsFrom}},
-      facility{files, messages, StartFacilityInstaller, {&simulatorRunning, SimulatorRunsFrom}} {}
+    : scenery{files,
+              messages,
+              ShellRelativePath,
+              [] { return IsPreviousProductInstalled(); },
+              {&simulatorRunning, SimulatorRunsFrom},
+              WindowsViewProbes()},
+      traffic{files, messages, [] { return IsTrafficInstalled(); }, {&simulatorRunning, SimulatorRunsFrom},
+              WindowsViewProbes()},
+      facility{files, messages, StartFacilityInstaller, {&simulatorRunning, SimulatorRunsFrom}, WindowsViewProbes()} {}

@@ -44,6 +44,9 @@ struct LocalCase {
   const char* expected;
 };
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const LocalCase& c, std::ostream* out) { *out << c.name; }
+
 // The simulator in C:\Games\FS9; the row Addon Scenery\Mirtaval\RJGG.
 const LocalCase kLocals[] = {
     {"SameFolderWithBackslash", "C:\\Games\\FS9\\", "Addon Scenery\\Mirtaval\\RJGG"},
@@ -318,7 +321,8 @@ struct StopCase {
   const char* argument;
 };
 
-std::ostream& operator<<(std::ostream& out, const StopCase& c) { return out << c.name; }
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 
 const StopCase kStops[] = {
     {"BadLayer",
@@ -441,6 +445,9 @@ struct KeepCase {
   std::vector<const Bilingual*> asked;
   std::vector<int> keptRows;
 };
+
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const KeepCase& c, std::ostream* out) { *out << c.name; }
 
 const KeepCase kKeeps[] = {
     {"Fs2002YesKeepsCoastAndAkashi", false, true, true, {kAnswerYes}, {&texts::kKeepCoastFs2002}, {0, 12}},

@@ -1,12 +1,15 @@
 // The form toolkit under faults: a modal showing that fails gives the other
 // windows their input back, a layout that names a missing frame is refused
 // when the form is made, and an exception from our code never unwinds through
-// the system's window enumeration.
+// the system's window enumeration. And a change of the system's colours
+// reaches what a form draws itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
+#include "Unit2.h"
 #include "toolkit/Form.h"
 #include "toolkit/ThreadWindows.h"
 
@@ -120,6 +123,101 @@ TEST(ThreadWindows, AnExceptionComesOutAfterTheEnumerationInsteadOfThroughIt) {
                }),
                std::runtime_error);
   EXPECT_EQ(visits, 1) << "the enumeration goes on after an exception";
+}
+
+// ---------------------------------------------------------------------------
+// High contrast switched on while the tool runs. Wine keeps each process's
+// copy of the system colours, so the change is made here, in the process
+// that draws, on the real airport dialog; the system then tells the
+// top-level windows, and the form passes it on.
+
+// Sets system colours for one test and puts the old ones back, whatever happens.
+class SystemColorsForTest {
+ public:
+  explicit SystemColorsForTest(const std::vector<std::pair<int, COLORREF>>& colors) {
+    for (const auto& [element, color] : colors) {
+      elements_.push_back(element);
+      old_.push_back(GetSysColor(element));
+      new_.push_back(color);
+    }
+    SetSysColors(static_cast<int>(elements_.size()), elements_.data(), new_.data());
+  }
+  ~SystemColorsForTest() { SetSysColors(static_cast<int>(elements_.size()), elements_.data(), old_.data()); }
+  SystemColorsForTest(const SystemColorsForTest&) = delete;
+  SystemColorsForTest& operator=(const SystemColorsForTest&) = delete;
+
+ private:
+  std::vector<int> elements_;
+  std::vector<COLORREF> old_, new_;
+};
+
+void HandlePendingMessages() {
+  for (int pass = 0; pass < 3; ++pass) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    Sleep(50);
+  }
+}
+
+// A window's client area as it is on the screen now, row by row.
+std::vector<COLORREF> ClientPixels(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  const int width = client.right, height = client.bottom;
+  std::vector<COLORREF> pixels;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  if (bits && BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY)) {
+    GdiFlush();
+    const auto* quads = static_cast<const RGBQUAD*>(bits);
+    for (int i = 0; i < width * height; ++i) pixels.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+size_t CountOf(const std::vector<COLORREF>& pixels, COLORREF color) {
+  return static_cast<size_t>(std::count(pixels.begin(), pixels.end(), color));
+}
+
+TEST(SystemColours, TheCheckListIsDrawnInTheNewColoursPicturesIncluded) {
+  TForm2 dialog;
+  SetWindowPos(dialog.Handle(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  // One item checked, so that both pictures are on the screen.
+  dialog.Check_Airport.SetChecked(1, true);
+  HWND list = dialog.Check_Airport.Handle();
+  HandlePendingMessages();
+  UpdateWindow(dialog.Handle());
+  const COLORREF oldWindow = GetSysColor(COLOR_WINDOW);
+  ASSERT_GT(CountOf(ClientPixels(list), oldWindow), 0u) << "the list is not on the screen in the window colour";
+
+  // High contrast black: black rows, yellow text.
+  const COLORREF black = RGB(0, 0, 0), yellow = RGB(255, 255, 0);
+  ASSERT_NE(oldWindow, black);
+  SystemColorsForTest colors({{COLOR_WINDOW, black}, {COLOR_WINDOWTEXT, yellow}});
+  // As the system tells every top-level window.
+  SendMessageW(dialog.Handle(), WM_SYSCOLORCHANGE, 0, 0);
+  HandlePendingMessages();
+  UpdateWindow(list);
+
+  const std::vector<COLORREF> pixels = ClientPixels(list);
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_EQ(CountOf(pixels, oldWindow), 0u) << "parts of the list keep the old window colour";
+  EXPECT_GT(CountOf(pixels, black), pixels.size() / 2) << "the background is not the new window colour";
+  EXPECT_GT(CountOf(pixels, yellow), 0u) << "no text in the new text colour";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Form.h"
 #include "MessageBoxes.h"
 #include "SystemLibrary.h"
+#include "ThreadWindows.h"
 #include "ToolError.h"
 #include "Utf.h"
 
@@ -17,17 +18,25 @@ TApplication Application;
 
 namespace {
 
-// Posted to the application window when it is activated.
+// Posted to the application window: the open window, or the main form, is to
+// come to the front.
 constexpr UINT kActivateForm = WM_APP + 1;
 
-// The form a user means when they pick the program's task bar button or its
-// Alt+Tab entry: the main form, or the modal window over it.
+// The window a user means when they pick the program's task bar button or its
+// Alt+Tab entry: the open box or modal window if there is one (message boxes
+// have no owner, so the main form's last active popup is never one of them),
+// else the main form.
 void ActivateForm() {
   TForm* main = Application.MainForm();
   if (!main) return;
-  HWND target = GetLastActivePopup(main->Handle());
-  if (!target || !IsWindowVisible(target) || !IsWindowEnabled(target)) target = main->Handle();
+  HWND target = Application.OpenModalWindow();
+  if (!target) target = main->Handle();
   if (IsWindowVisible(target) && IsWindowEnabled(target)) SetForegroundWindow(target);
+}
+
+bool IsDialogClass(HWND window) {
+  wchar_t name[16] = {};
+  return GetClassNameW(window, name, 16) && lstrcmpW(name, L"#32770") == 0;
 }
 
 LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -38,7 +47,7 @@ LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam,
       return 0;
     case WM_ACTIVATE:
       // Activation passes on to a form once the system has finished with it.
-      if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(window, kActivateForm, 0, 0);
+      if (LOWORD(wParam) != WA_INACTIVE) Application.ActivateLater();
       return 0;
     case kActivateForm:
       ActivateForm();
@@ -71,6 +80,22 @@ HWND TApplication::Handle() {
   if (!handle_) throw std::runtime_error("The application window could not be created");
   return handle_;
 }
+
+HWND TApplication::OpenModalWindow() const {
+  HWND found = nullptr;
+  // Top-level windows come in z-order, the topmost first.
+  ForEachThreadWindow([&](HWND window) {
+    if (!IsWindowVisible(window) || !IsWindowEnabled(window)) return true;
+    bool modal = IsDialogClass(window);
+    for (const auto& form : forms_)
+      if (form->Handle() == window && form->IsModal()) modal = true;
+    if (modal) found = window;
+    return !modal;
+  });
+  return found;
+}
+
+void TApplication::ActivateLater() { PostMessageW(Handle(), kActivateForm, 0, 0); }
 
 void TApplication::Initialize() {
   UseDisplayScale();

@@ -37,6 +37,14 @@ class TApplication {
 
   TForm* MainForm() const { return mainForm_; }
 
+  // The window the user must answer first: a box or folder chooser of this
+  // thread (the system's dialog class) or a form shown modally, the topmost
+  // if several are open; nullptr when none is.
+  HWND OpenModalWindow() const;
+  // Brings that window, or else the main form, to the front and activates it,
+  // once the system has finished the activation under way.
+  void ActivateLater();
+
   // Shows the main form, then handles events until a quit request was seen.
   void Run();
   // Handles every pending event; a quit request among them marks the
