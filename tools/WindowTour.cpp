@@ -22,6 +22,7 @@
 #include "RunningSimulator.h"
 #include "Sandbox.h"
 #include "Text.h"
+#include "VirtualizedFolder.h"
 #include "WindowDriver.h"
 
 namespace {
@@ -51,20 +52,6 @@ std::string Named(Edition edition, Language language, const char* window) {
   return tourDpi == 96 ? name : name + "-" + std::to_string(tourDpi) + "dpi";
 }
 
-// Only folders made here are given to it.
-void RemoveTree(const std::wstring& folder) {
-  for (const std::wstring& name : NamesIn(folder)) {
-    const std::wstring path = folder + L"\\" + name;
-    if (IsFolder(path)) {
-      RemoveTree(path);
-    } else {
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW(path.c_str());
-    }
-  }
-  RemoveDirectoryW(folder.c_str());
-}
-
 // The simulator and the add-on where their installers put them, made for one
 // picture and removed after it, with the registry pointing at them as the
 // installers leave it (the simulator's folder with a trailing backslash).
@@ -81,7 +68,7 @@ class UsersFolders {
     sandbox.SetSimulatorKey(edition, simulator_ + L"\\");
   }
   ~UsersFolders() {
-    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) RemoveTree(*folder);
+    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) DeleteFolderTree(*folder);
   }
   UsersFolders(const UsersFolders&) = delete;
   UsersFolders& operator=(const UsersFolders&) = delete;
@@ -160,6 +147,21 @@ bool TourAddonMissing(Language language) {
   return run.WaitForExit().has_value() && ok;
 }
 
+// Clicks the registration of the scenery library, answers its question Yes,
+// takes a picture of the box that follows and answers that.
+bool PictureOfBoxAfterRegisterYes(ProgramUnderTest& run, HWND main, const std::string& name, int answer) {
+  Click(Control(main, IdAction1));
+  const auto question = WaitForMessageBox(run.pid());
+  if (!question) return false;
+  Answer(*question, IDYES);
+  WaitUntil([&] { return !IsVisible(question->window); });
+  const auto box = WaitForMessageBox(run.pid());
+  if (!box) return false;
+  const bool ok = SavePicture(box->window, name);
+  Answer(*box, answer);
+  return ok;
+}
+
 // The warning an action shows while the simulator runs, over the FS2004
 // edition's registration of the scenery library. The stand-in for the
 // simulator (a window of its class) runs as the simulator's program in the
@@ -177,17 +179,8 @@ bool TourSimulatorRunning(Language language) {
     RunningSimulator simulator;
     ProgramUnderTest run(Edition::Fs2004);
     HWND main = run.WaitForMainWindow();
-    if (main && simulator.IsUp()) {
-      Click(Control(main, IdAction1));
-      if (const auto question = WaitForMessageBox(run.pid())) {
-        Answer(*question, IDYES);
-        WaitUntil([&] { return !IsVisible(question->window); });
-        if (const auto warning = WaitForMessageBox(run.pid())) {
-          ok = SavePicture(warning->window, Named(Edition::Fs2004, language, "simulator-running"));
-          Answer(*warning, IDCANCEL);
-        }
-      }
-    }
+    if (main && simulator.IsUp())
+      ok = PictureOfBoxAfterRegisterYes(run, main, Named(Edition::Fs2004, language, "simulator-running"), IDCANCEL);
     if (main) PostClose(main);
     ok = run.WaitForExit().has_value() && ok;
   }
@@ -226,6 +219,25 @@ bool TourRegistration(Language language) {
   return run.WaitForExit().has_value() && ok;
 }
 
+// The warning that the tool and the simulator would see two different
+// scenery.cfg files, over the FS2004 edition's registration: a copy of
+// scenery.cfg in the user's VirtualStore, where a simulator started normally
+// reads it; Wine runs the tool as administrator.
+bool TourSeparateViews(Language language) {
+  Sandbox sandbox;
+  sandbox.UseDpi(tourDpi);
+  UsersFolders folders(sandbox, Edition::Fs2004, language);
+  const std::string library = "[General]\r\nTitle=FS9 World Scenery\r\n\r\n";
+  folders.Write(folders.Simulator() + L"\\scenery.cfg", library);
+  folders.Write(VirtualStoreCopyOf(folders.Simulator() + L"\\scenery.cfg"), library);
+  ProgramUnderTest run(Edition::Fs2004);
+  HWND main = run.WaitForMainWindow();
+  if (!main) return false;
+  const bool ok = PictureOfBoxAfterRegisterYes(run, main, Named(Edition::Fs2004, language, "separate-views"), IDNO);
+  PostClose(main);
+  return run.WaitForExit().has_value() && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,6 +268,7 @@ int main(int argc, char** argv) {
     for (Language language : {Language::English, Language::Japanese}) ok = TourAddonMissing(language) && ok;
     for (Language language : {Language::English, Language::Japanese}) ok = TourSimulatorRunning(language) && ok;
     for (Language language : {Language::English, Language::Japanese}) ok = TourRegistration(language) && ok;
+    for (Language language : {Language::English, Language::Japanese}) ok = TourSeparateViews(language) && ok;
   }
   return ok ? 0 : 1;
 }

@@ -5,35 +5,15 @@
 // started with "Run as administrator" would: with a copy of the file in the
 // VirtualStore, the simulator started normally would read the copy, and the
 // action warns before it changes anything.
-#include <shlobj.h>
-
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SceneryActionTest.h"
+#include "VirtualizedFolder.h"
 
 namespace ui {
 namespace {
-
-std::wstring KnownFolder(int id) {
-  wchar_t buffer[MAX_PATH] = {};
-  if (SHGetFolderPathW(nullptr, id, nullptr, 0, buffer) != S_OK) return {};
-  return buffer;
-}
-
-// Deletes a folder and everything in it; quiet when it is not there.
-void RemoveTree(const std::wstring& folder) {
-  for (const auto& name : NamesIn(folder)) {
-    const std::wstring path = folder + L"\\" + name;
-    if (IsFolder(path)) {
-      RemoveTree(path);
-    } else {
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW(path.c_str());
-    }
-  }
-  RemoveDirectoryW(folder.c_str());
-}
 
 const wchar_t kLayersKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
 
@@ -65,24 +45,9 @@ const std::string kLibrary =
 const std::string kCopy = "[General]\r\nTitle=the copy Windows keeps for the user\r\n\r\n";
 
 // The sandbox's install, with the simulator folder moved below Program Files
-// (x86)\Microsoft Games, and the VirtualStore folder where Windows would keep
-// its copy; both made here and removed afterwards.
+// (x86)\Microsoft Games; the compatibility flags a test sets are removed again.
 class SeparateViewsTest : public SceneryActionTest {
  protected:
-  void SetUp() override {
-    SceneryActionTest::SetUp();
-    const std::wstring programFiles = KnownFolder(CSIDL_PROGRAM_FILESX86);
-    const std::wstring localAppData = KnownFolder(CSIDL_LOCAL_APPDATA);
-    ASSERT_EQ(programFiles.substr(1), L":\\Program Files (x86)") << "a 64-bit prefix, as today's Windows";
-    ASSERT_FALSE(localAppData.empty());
-    const std::wstring name = L"Microsoft Games\\Tessmo Views " + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(GetTickCount());
-    folder = programFiles + L"\\" + name;
-    // The copy's path is the file's without its drive, below the user's VirtualStore.
-    copyFolder = localAppData + L"\\VirtualStore" + folder.substr(2);
-    ASSERT_NO_FATAL_FAILURE(MakeFolders(folder));
-    ASSERT_NO_FATAL_FAILURE(MakeFolders(copyFolder));
-  }
   void TearDown() override {
     for (const auto& [root, value] : flags) {
       HKEY key = nullptr;
@@ -91,14 +56,12 @@ class SeparateViewsTest : public SceneryActionTest {
         RegCloseKey(key);
       }
     }
-    if (!folder.empty()) RemoveTree(folder);
-    if (!copyFolder.empty()) RemoveTree(copyFolder);
     SceneryActionTest::TearDown();
   }
 
   void Install(Edition e, Language l) {
     SceneryActionTest::Install(e, l);
-    sandbox.SetSimulatorKey(e, folder + L"\\");  // as the simulator's installer stores it
+    sandbox.SetSimulatorKey(e, folders.Real() + L"\\");  // as the simulator's installer stores it
   }
 
   // "Run this program as an administrator" on the simulator's program, per
@@ -107,7 +70,7 @@ class SeparateViewsTest : public SceneryActionTest {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(root, kLayersKey, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    const std::wstring value = folder + L"\\" + program;
+    const std::wstring value = folders.Real() + L"\\" + program;
     const wchar_t data[] = L"~ RUNASADMIN";
     flags.emplace_back(root, value);
     const LONG result = RegSetValueExW(key, value.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data), sizeof data);
@@ -115,8 +78,8 @@ class SeparateViewsTest : public SceneryActionTest {
     ASSERT_EQ(result, ERROR_SUCCESS);
   }
 
-  std::wstring Real(const wchar_t* name) const { return folder + L"\\" + name; }
-  std::wstring Copy(const wchar_t* name) const { return copyFolder + L"\\" + name; }
+  std::wstring Real(const wchar_t* name) const { return folders.Real() + L"\\" + name; }
+  std::wstring Copy(const wchar_t* name) const { return folders.Copy() + L"\\" + name; }
 
   // Waits for the warning, checks it and answers it.
   void ExpectSeparateViews(const std::wstring& changed, const std::wstring& read, int answer) {
@@ -131,8 +94,8 @@ class SeparateViewsTest : public SceneryActionTest {
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->window) || !IsVisible(box->window); }));
   }
 
-  std::wstring folder, copyFolder;
-  std::vector<std::pair<HKEY, std::wstring>> flags;
+  VirtualizedFolder folders{L"Tessmo Views " + std::to_wstring(GetCurrentProcessId())};
+  std::vector<std::pair<HKEY, std::wstring>> flags;  // values to remove afterwards
 };
 
 // ---------------------------------------------------------------------------
@@ -154,8 +117,8 @@ TEST_P(SeparateViewsRegistration, NoLeavesBothFilesAsTheyWere) {
   const FILETIME after = LastWriteOf(Real(L"scenery.cfg"));
   EXPECT_EQ(CompareFileTime(&before, &after), 0) << "not even rewritten";
   EXPECT_EQ(ReadBytes(Copy(L"scenery.cfg")), kCopy);
-  EXPECT_EQ(NamesIn(folder), std::vector<std::wstring>{L"scenery.cfg"}) << "no backup, no NewScenery.CFG";
-  EXPECT_EQ(NamesIn(copyFolder), std::vector<std::wstring>{L"scenery.cfg"});
+  EXPECT_EQ(NamesIn(folders.Real()), std::vector<std::wstring>{L"scenery.cfg"}) << "no backup, no NewScenery.CFG";
+  EXPECT_EQ(NamesIn(folders.Copy()), std::vector<std::wstring>{L"scenery.cfg"});
 }
 
 TEST_P(SeparateViewsRegistration, YesRegistersAsWithoutTheWarning) {
