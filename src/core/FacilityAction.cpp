@@ -62,8 +62,8 @@ bool RunFacilityAction(const FacilityOperation& operation, TFacilityMachine& mac
     messages.Show(BoxKind::Error, boxes.backupError);
     return false;
   }
-  // As in every action, the simulator is looked for once more just before
-  // the first file is changed.
+  // The warning about two views of the file may have stayed open while the
+  // user started the simulator: one more look before the first file is changed.
   if (!SimulatorClosed(messages, machine.simulator, folder)) return false;
   RemoveLeftoversOf(files, {paths.orgFile, paths.bakFile});
   // The first backup keeps the facility file as it was before the tool ever
