@@ -165,6 +165,10 @@ class AnswerNo : public IMessages {
     (kind == BoxKind::Question ? questions : others)++;
     return 7;  // IDNO
   }
+  int Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view first,
+           std::string_view) override {
+    return Show(kind, text, caption, first);
+  }
 };
 
 // ---------------------------------------------------------------------------

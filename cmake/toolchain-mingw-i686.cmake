@@ -3,9 +3,15 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
-# The -posix flavour gives std::thread and std::mutex, which GoogleTest needs.
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+# The -posix flavour gives std::thread and std::mutex, which GoogleTest needs;
+# its C++ runtime brings winpthread, which imports GetTickCount64, a function
+# Windows XP lacks. So the two programs come from the win32-threads flavour
+# (toolchain-mingw-i686-win32.cmake, in a tree of their own: WindowsPrograms.cmake).
+if(NOT DEFINED TESSMO_MINGW_THREADS)
+  set(TESSMO_MINGW_THREADS posix)
+endif()
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-${TESSMO_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-${TESSMO_MINGW_THREADS})
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)

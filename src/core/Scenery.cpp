@@ -224,3 +224,5 @@ void CopyNewSceneryCfg(IFiles& files, std::string_view simulatorField) {
   const std::string target = JoinPath(folder, "NewScenery.CFG");
   if (FitsInPath(target) && files.Exists(source)) files.Copy(source, target);
 }
+
+std::string ConfigFileOf(std::string_view simulatorField) { return JoinPath(CopyPathTrim(simulatorField), kConfigName); }

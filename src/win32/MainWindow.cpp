@@ -41,6 +41,9 @@ TMainWindow::TMainWindow(const TFormProperties& properties, const TEditionSettin
 
 void TMainWindow::FindFolders(const TMainControls& controls) {
   controls_ = controls;
+  // The language is known now, and with it the face to use where the
+  // designed one is missing.
+  ApplyFont();
   MakeProgramFolderCurrent();
 
   std::wstring simulatorFolder;
@@ -75,18 +78,29 @@ void TMainWindow::ApplyFolderRule() {
 }
 
 void TMainWindow::FormShow() {
+  SetLastError(ERROR_SUCCESS);
   if (HANDLE other = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, edition_.mutexName)) {
     CloseHandle(other);
+    RefuseSecondInstance();
+    return;
+  }
+  // A copy running elevated (or as another user) made the mutex with a
+  // security descriptor that denies us full access: it exists, so a copy runs.
+  if (GetLastError() == ERROR_ACCESS_DENIED) {
     RefuseSecondInstance();
     return;
   }
   SetLastError(ERROR_SUCCESS);
   hMutex = CreateMutexA(nullptr, FALSE, edition_.mutexName);
   // Two copies started in the same instant can both pass the probe above;
-  // the one whose creation finds the mutex already there gives way.
-  if (hMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+  // the one whose creation finds the mutex already there gives way, also
+  // when it may not open the one the other copy made.
+  const DWORD created = GetLastError();
+  if (hMutex && created == ERROR_ALREADY_EXISTS) {
     CloseHandle(hMutex);
     hMutex = nullptr;
+    RefuseSecondInstance();
+  } else if (!hMutex && created == ERROR_ACCESS_DENIED) {
     RefuseSecondInstance();
   }
 }
@@ -107,11 +121,13 @@ void TMainWindow::Button_EndClick(TControl*) { QuitSoon(); }
 
 void TMainWindow::ToggleProcessing() {
   Processing = !Processing;
+  if (Processing) HoldFocus();
   for (TControl* control : {static_cast<TControl*>(controls_.support), static_cast<TControl*>(controls_.end),
                             static_cast<TControl*>(controls_.folder), static_cast<TControl*>(controls_.browse)})
     control->SetEnabled(!control->Enabled());
   if (!controls_.folder->Text().empty())
     for (TButton* action : controls_.actions) action->SetEnabled(!action->Enabled());
+  if (!Processing) GiveFocusBack();
   Application.ProcessMessages();
 }
 

@@ -88,6 +88,9 @@ struct NumberingCase {
   int expectedLayer;
 };
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const NumberingCase& c, std::ostream* out) { *out << c.name; }
+
 const NumberingCase kNumbering[] = {
     {"GapsBelowAreNotReused", Area("Area.003", "x", "1") + Area("Area.010", "y", "2"), "Area.011", 3},
     {"UpperCaseNameCounts", Area("AREA.007", "x", "4"), "Area.008", 5},
@@ -269,6 +272,9 @@ struct BadLayerCase {
   const char* name;
   std::string layer;
 };
+
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const BadLayerCase& c, std::ostream* out) { *out << c.name; }
 
 const BadLayerCase kBadLayers[] = {
     {"Letters", "abc"}, {"Empty", ""}, {"Fraction", "1.5"}, {"Overflow", "99999999999"}, {"Hex", "0x10"},

@@ -44,6 +44,9 @@ struct LocalCase {
   const char* expected;
 };
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const LocalCase& c, std::ostream* out) { *out << c.name; }
+
 // The simulator in C:\Games\FS9; the row Addon Scenery\Mirtaval\RJGG.
 const LocalCase kLocals[] = {
     {"SameFolderWithBackslash", "C:\\Games\\FS9\\", "Addon Scenery\\Mirtaval\\RJGG"},
@@ -252,6 +255,9 @@ struct StopCase {
   const char* argument;
 };
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
 const StopCase kStops[] = {
     {"BadLayer",
      [](MemoryFiles& f) { f.Put("C:\\FS9\\scenery.cfg", "[Area.004]\r\nLocal=x\r\nLayer=abc\r\n"); },
@@ -378,6 +384,9 @@ struct KeepCase {
   std::vector<const Bilingual*> asked;
   std::vector<int> keptRows;
 };
+
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const KeepCase& c, std::ostream* out) { *out << c.name; }
 
 const KeepCase kKeeps[] = {
     {"Fs2002YesKeepsCoastAndAkashi", false, true, true, {kAnswerYes}, {&texts::kKeepCoastFs2002}, {0, 12}},

@@ -3,7 +3,8 @@
 // version texts hold "setup", "install" or "update" for an installer and
 // elevates it, and an elevated program, like one whose manifest asks for an
 // execution level, is not virtualized. Checked on the built programs, given
-// on the command line.
+// on the command line. Also the manifest's list of the Windows versions the
+// programs were made for, without which Windows runs them as for Vista.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,38 @@ TEST_P(ProgramResources, TheManifestAsksForNoExecutionLevel) {
   ASSERT_NE(manifest.find("<assembly"), std::string::npos) << "no manifest found";
   EXPECT_EQ(manifest.find("requestedexecutionlevel"), std::string::npos);
   EXPECT_EQ(manifest.find("trustinfo"), std::string::npos);
+}
+
+// The Id of every supportedOS element inside the compatibility section.
+std::set<std::string> SupportedOsIds(const std::string& manifest) {
+  std::set<std::string> ids;
+  const std::size_t begin = manifest.find("<compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">");
+  const std::size_t end = manifest.find("</compatibility>");
+  if (begin == std::string::npos || end == std::string::npos || end < begin) return ids;
+  const std::string section = manifest.substr(begin, end - begin);
+  const std::string element = "<supportedos id=\"";
+  for (std::size_t at = section.find(element); at != std::string::npos; at = section.find(element, at + 1)) {
+    const std::size_t open = at + element.size();
+    ids.insert(section.substr(open, section.find('"', open) - open));
+  }
+  return ids;
+}
+
+TEST_P(ProgramResources, TheManifestNamesEveryWindowsFromVistaOn) {
+  const std::string manifest =
+      ManifestWithoutComments(ResourceBytes(GetParam(), RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID));
+  ASSERT_NE(manifest.find("<assembly"), std::string::npos) << "no manifest found";
+  // Microsoft's identifiers of each version; a mistyped one names no Windows.
+  const std::set<std::string> expected = {
+      "{e2011457-1546-43c5-a5fe-008deee3d3f0}",  // Vista
+      "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // 7
+      "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // 8
+      "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // 8.1
+      "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // 10 and 11
+  };
+  EXPECT_EQ(SupportedOsIds(manifest), expected);
+  EXPECT_NE(manifest.find("<application>", manifest.find("<compatibility")), std::string::npos)
+      << "supportedOS belongs in the compatibility section's application element";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramResources, ::testing::ValuesIn(programs),
