@@ -34,6 +34,7 @@ const KeepQuestion kKeepQuestions[] = {
 }  // namespace
 
 const TSceneryEdition SceneryEdition{SceneryCatalog, kSceneryRows, AData, &SData, kKeepQuestions,
-                                     static_cast<int>(sizeof kKeepQuestions / sizeof kKeepQuestions[0]), false};
+                                     static_cast<int>(sizeof kKeepQuestions / sizeof kKeepQuestions[0]), false,
+                                     kFs2002Program};
 
 }  // namespace fs2002

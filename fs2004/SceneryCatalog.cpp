@@ -37,6 +37,7 @@ const KeepQuestion kKeepQuestions[] = {
 }  // namespace
 
 const TSceneryEdition SceneryEdition{SceneryCatalog, kSceneryRows, AData, &SData, kKeepQuestions,
-                                     static_cast<int>(sizeof kKeepQuestions / sizeof kKeepQuestions[0]), true};
+                                     static_cast<int>(sizeof kKeepQuestions / sizeof kKeepQuestions[0]), true,
+                                     kFs2004Program};
 
 }  // namespace fs2004

@@ -13,6 +13,10 @@ SHA256SUMS.
 The guides are Markdown of our own: headings, paragraphs, lists, tables,
 fenced code, `code`, **bold**, links and pictures. A picture is put into the
 page itself, so that one HTML file opens complete in any browser on Windows.
+A link names a heading as a forge shows the Markdown (`#undoing-an-action-by-hand`,
+`guide.en.md#messages`); in the HTML it points at that heading's plain ASCII id
+(old browsers match no other) and at the .html page. A link that leads nowhere
+in the zip stops the release.
 """
 import argparse
 import base64
@@ -23,6 +27,7 @@ import os
 import re
 import sys
 import time
+import unicodedata
 import zipfile
 
 
@@ -39,6 +44,55 @@ class GuideError(Exception):
     pass
 
 
+def _plain(words):
+    """A heading's text as a reader sees it: without the marks of code, bold and links."""
+    words = re.sub(r"!?\[([^\]]*)\]\([^)]*\)", r"\1", words)
+    return words.replace("`", "").replace("**", "")
+
+
+def heading_slug(words):
+    """The anchor a forge gives a heading: lower case, letters, digits, '-' and '_', blanks as '-'."""
+    kept = "".join(c for c in _plain(words).strip().lower()
+                   if unicodedata.category(c)[0] in "LMN" or c in " -_")
+    return kept.replace(" ", "-")
+
+
+def heading_anchors(text):
+    """{slug: id} of a guide's headings below its title, in the order markdown_to_html numbers them."""
+    anchors, seen, number, titled, fenced = {}, {}, 0, False, False
+    for line in text.splitlines():
+        if line.startswith("```"):
+            fenced = not fenced
+            continue
+        heading = None if fenced else re.match(r"^(#{1,4})\s+(.*)$", line)
+        if not heading:
+            continue
+        if len(heading.group(1)) == 1 and not titled:
+            titled = True
+            continue
+        number += 1
+        slug = heading_slug(heading.group(2))
+        # A repeated heading gets -1, -2, ... as on a forge.
+        count = seen.get(slug, 0)
+        seen[slug] = count + 1
+        anchors[slug if count == 0 else "%s-%d" % (slug, count)] = "s%d" % number
+    return anchors
+
+
+def _target(href, own, pages):
+    """The HTML link for a Markdown link: .md pages become .html, anchors their heading's id."""
+    if re.match(r"^[a-z][a-z0-9+.-]*:", href, re.I):
+        return href  # http:, mailto: and the like go out as they are
+    page, _, fragment = href.partition("#")
+    page = re.sub(r"\.md$", ".html", page)
+    if fragment:
+        anchors = own if not page else pages.get(page, {})
+        if fragment not in anchors:
+            raise GuideError(f"link to a heading that is not there: {href}")
+        fragment = anchors[fragment]
+    return page + ("#" + fragment if fragment else "")
+
+
 def _picture(src, base_dir):
     path = os.path.normpath(os.path.join(base_dir, src))
     if not os.path.isfile(path):
@@ -51,7 +105,7 @@ def _picture(src, base_dir):
         return f"data:{kind};base64," + base64.b64encode(f.read()).decode("ascii")
 
 
-def _inline(text, base_dir):
+def _inline_links(text, base_dir, links=lambda href: href):
     out, at = [], 0
     for m in _INLINE.finditer(text):
         out.append(html.escape(text[at:m.start()], quote=False))
@@ -61,12 +115,10 @@ def _inline(text, base_dir):
             out.append('<img src="%s" alt="%s">' % (_picture(m.group("src"), base_dir),
                                                     html.escape(m.group("alt"))))
         elif m.group("link"):
-            href = m.group("href")
-            # The guides point at each other as .md files; in the zip they are .html.
-            href = re.sub(r"^(guide\.\w+)\.md(#.*)?$", r"\1.html\2", href)
-            out.append('<a href="%s">%s</a>' % (html.escape(href), _inline(m.group("text"), base_dir)))
+            out.append('<a href="%s">%s</a>' % (html.escape(links(m.group("href"))),
+                                                _inline_links(m.group("text"), base_dir, links)))
         else:
-            out.append("<strong>" + _inline(m.group("strong"), base_dir) + "</strong>")
+            out.append("<strong>" + _inline_links(m.group("strong"), base_dir, links) + "</strong>")
         at = m.end()
     out.append(html.escape(text[at:], quote=False))
     return "".join(out)
@@ -76,7 +128,13 @@ def _cells(line):
     return [c.strip() for c in line.strip().strip("|").split("|")]
 
 
-def markdown_to_html(text, base_dir, lang):
+def markdown_to_html(text, base_dir, lang, pages=None):
+    """pages: {"guide.en.html": heading_anchors(...), ...} of the other pages its links may name."""
+    own = heading_anchors(text)
+
+    def inline(words, base_dir):
+        return _inline_links(words, base_dir, lambda href: _target(href, own, pages or {}))
+
     lines = text.splitlines()
     body, toc, title, headings = [], [], None, 0
     i = 0
@@ -107,23 +165,23 @@ def markdown_to_html(text, base_dir, lang):
             level, words = len(heading.group(1)), heading.group(2).strip()
             if level == 1 and title is None:
                 title = words
-                body.append("<h1>%s</h1>" % _inline(words, base_dir))
+                body.append("<h1>%s</h1>" % inline(words, base_dir))
             else:
                 headings += 1
                 anchor = "s%d" % headings
                 if level == 2:
                     toc.append((anchor, words))
-                body.append('<h%d id="%s">%s</h%d>' % (level, anchor, _inline(words, base_dir), level))
+                body.append('<h%d id="%s">%s</h%d>' % (level, anchor, inline(words, base_dir), level))
             i += 1
             continue
         if line.lstrip().startswith("|") and i + 1 < len(lines) and re.match(r"^\s*\|[\s:|-]+\|\s*$", lines[i + 1]):
             close_lists()
             head = _cells(line)
             body.append("<table><thead><tr>" +
-                        "".join("<th>%s</th>" % _inline(c, base_dir) for c in head) + "</tr></thead><tbody>")
+                        "".join("<th>%s</th>" % inline(c, base_dir) for c in head) + "</tr></thead><tbody>")
             i += 2
             while i < len(lines) and lines[i].lstrip().startswith("|"):
-                body.append("<tr>" + "".join("<td>%s</td>" % _inline(c, base_dir)
+                body.append("<tr>" + "".join("<td>%s</td>" % inline(c, base_dir)
                                              for c in _cells(lines[i])) + "</tr>")
                 i += 1
             body.append("</tbody></table>")
@@ -146,7 +204,7 @@ def markdown_to_html(text, base_dir, lang):
                     and not re.match(r"^\s*([-*]|\d+\.)\s+", lines[i]):
                 words.append(lines[i].strip())
                 i += 1
-            body.append(_inline(" ".join(words), base_dir))
+            body.append(inline(" ".join(words), base_dir))
             continue
         close_lists()
         para = []
@@ -157,15 +215,15 @@ def markdown_to_html(text, base_dir, lang):
         joined = []
         for n, p in enumerate(para):
             if p.endswith("\\") and n + 1 < len(para):
-                joined.append(_inline(p[:-1], base_dir) + "<br>")
+                joined.append(inline(p[:-1], base_dir) + "<br>")
             else:
                 # Japanese runs on without spaces between lines.
                 sep = "" if lang == "ja" else " "
-                joined.append(_inline(p, base_dir) + (sep if n + 1 < len(para) else ""))
+                joined.append(inline(p, base_dir) + (sep if n + 1 < len(para) else ""))
         body.append("<p>" + "".join(joined) + "</p>")
     close_lists()
 
-    contents = "".join('<li><a href="#%s">%s</a></li>' % (a, _inline(w, base_dir)) for a, w in toc)
+    contents = "".join('<li><a href="#%s">%s</a></li>' % (a, inline(w, base_dir)) for a, w in toc)
     if contents:
         # After the first paragraph below the title: the reader sees what this is first.
         at = next((n for n, b in enumerate(body) if b.startswith("<p>")), 0) + 1
@@ -180,6 +238,43 @@ def markdown_to_html(text, base_dir, lang):
             "<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge\">\n<title>%s</title>\n"
             "<style>%s</style>\n</head>\n<body>\n%s\n</body>\n</html>\n"
             % (lang, html.escape(title or ""), style, "\n".join(body)))
+
+
+def broken_links(pages, names):
+    """What in the HTML pages leads nowhere: a link to a file that is not among names (the
+    zip's files), to an id that is not in its page, or a picture not held in the page."""
+    ids = {name: set(re.findall(r'\sid="([^"]+)"', page)) for name, page in pages.items()}
+    broken = []
+    for name, page in pages.items():
+        for href in map(html.unescape, re.findall(r'<a href="([^"]*)"', page)):
+            if re.match(r"^[a-z][a-z0-9+.-]*:", href, re.I):
+                continue
+            target, _, fragment = href.partition("#")
+            if target and target not in names:
+                broken.append(f"{name}: link to {href}: no {target} in the zip")
+            elif fragment and fragment not in ids.get(target or name, set()):
+                broken.append(f"{name}: link to {href}: no such id in {target or name}")
+        for src in re.findall(r'<img src="([^"]*)"', page):
+            if not src.startswith("data:"):
+                broken.append(f"{name}: picture {src[:60]} is not in the page")
+    return broken
+
+
+def guide_pages(guides):
+    """guides: (name.html, path.md) pairs; gives {name: html}, each page's links resolved against all."""
+    texts = {}
+    for name, path in guides:
+        with open(path, encoding="utf-8") as f:
+            texts[name] = (f.read(), path)
+    anchors = {name: heading_anchors(text) for name, (text, _) in texts.items()}
+    pages = {}
+    for name, (text, path) in texts.items():
+        lang = re.search(r"\.(\w+)\.html$", name).group(1)
+        try:
+            pages[name] = markdown_to_html(text, os.path.dirname(path), lang, anchors)
+        except GuideError as error:
+            raise GuideError(f"{path}: {error}")
+    return pages
 
 
 # ---- the zip ------------------------------------------------------------------
@@ -247,15 +342,14 @@ def main():
         name, path = spec.split("=", 1)
         with open(path, "rb") as f:
             files.append((name, f.read()))
-    for spec in args.guide:
-        name, path = spec.split("=", 1)
-        lang = re.search(r"\.(\w+)\.html$", name).group(1)
-        with open(path, encoding="utf-8") as f:
-            try:
-                page = markdown_to_html(f.read(), os.path.dirname(path), lang)
-            except GuideError as error:
-                raise SystemExit(f"release.py: {path}: {error}")
-        files.append((name, page.encode("utf-8")))
+    try:
+        pages = guide_pages([spec.split("=", 1) for spec in args.guide])
+    except GuideError as error:
+        raise SystemExit(f"release.py: {error}")
+    broken = broken_links(pages, {name for name, _ in files} | set(pages) | {"SHA256SUMS"})
+    if broken:
+        raise SystemExit("release.py: " + "\n".join(broken))
+    files += [(name, page.encode("utf-8")) for name, page in pages.items()]
     if args.html_only:
         os.makedirs(args.html_only, exist_ok=True)
         for name, data in files:

@@ -43,6 +43,7 @@ bool RunFacilityAction(const FacilityOperation& operation, TFacilityMachine& mac
     messages.Show(BoxKind::Error, texts::kPathTooLong, paths.orgFile);
     return false;
   }
+  if (!SameFileOrGoAhead(machine.views, files, messages, paths.afdFile, folderField, kFs2002Program)) return false;
   CopyInto(data.AfdFile, paths.afdFile);
   CopyInto(data.OrgFile, paths.orgFile);
   CopyInto(data.BakFile, paths.bakFile);

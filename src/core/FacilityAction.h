@@ -11,6 +11,7 @@
 #include "FileSeam.h"
 #include "MessageSeam.h"
 #include "PathText.h"
+#include "SharedView.h"
 #include "SimulatorGuard.h"
 
 // What the facility-data actions and the airport selection dialog pass to each
@@ -31,6 +32,7 @@ struct TFacilityMachine {
   // it; true when it started.
   std::function<bool(const std::string& parameters)> startInstaller;
   SimulatorRunningProbe simulatorRunning = nullptr;  // none: counted as closed
+  TViewProbes views = {};                            // none: one view, the tool's
 };
 
 // Before the airport dialog is shown: the operation's verb in the language of

@@ -11,6 +11,7 @@
 #include "FileSeam.h"
 #include "MessageSeam.h"
 #include "SceneryRecords.h"
+#include "SharedView.h"
 #include "SimulatorGuard.h"
 
 // A removal question that lets the user keep an area other products still use.
@@ -31,6 +32,7 @@ struct TSceneryEdition {
   const KeepQuestion* keepQuestions;
   int keepQuestionCount;
   bool keepsNewSceneryCfg;  // FS2004: NewScenery.CFG follows every change of scenery.cfg
+  const char* simulatorProgram;  // the simulator's program in its folder
 };
 
 // The machine as the operations see it.
@@ -42,6 +44,7 @@ struct TSceneryMachine {
       relativePath;
   std::function<bool()> previousProductInstalled;
   SimulatorRunningProbe simulatorRunning = nullptr;  // none: counted as closed
+  TViewProbes views = {};                            // none: one view, the tool's
 };
 
 // The folder texts an operation starts from: the folder field's text and the
@@ -62,6 +65,9 @@ bool RegisterScenery(const TSceneryEdition& edition, TSceneryMachine& machine, c
 
 // Removes the add-on's areas after the edition's keep questions; the same result rule.
 bool DeleteScenery(const TSceneryEdition& edition, TSceneryMachine& machine, const TSceneryFolders& folders);
+
+// scenery.cfg in the folder of the folder field's text.
+std::string ConfigFileOf(std::string_view simulatorField);
 
 // Copies scenery.cfg to NewScenery.CFG beside it; a failure is not reported.
 void CopyNewSceneryCfg(IFiles& files, std::string_view simulatorField);

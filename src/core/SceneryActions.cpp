@@ -10,6 +10,9 @@ bool RunSceneryAction(SceneryOperation operation, const Bilingual& question, con
                       const TSceneryEdition& edition, TSceneryMachine& machine, const TSceneryFolders& folders) {
   if (!machine.messages.Ask(question)) return false;
   if (!SimulatorClosed(machine.messages, machine.simulatorRunning)) return false;
+  if (!SameFileOrGoAhead(machine.views, machine.files, machine.messages, ConfigFileOf(folders.simulatorField),
+                         folders.simulatorField, edition.simulatorProgram))
+    return false;
   if (!operation(edition, machine, folders)) return false;
   if (edition.keepsNewSceneryCfg) CopyNewSceneryCfg(machine.files, folders.simulatorField);
   machine.messages.Show(BoxKind::Completion, completion);

@@ -21,6 +21,7 @@ unsigned BoxStyle(BoxKind kind) {
     case BoxKind::Question: return kIconQuestion | kYesNo;
     case BoxKind::Completion: return kIconInformation;
     case BoxKind::WarningRetry: return kIconWarning | kRetryCancel;
+    case BoxKind::WarningYesNo: return kIconWarning | kYesNo;
   }
   return kIconError;
 }
@@ -29,7 +30,8 @@ const Bilingual& StandardCaption(BoxKind kind) {
   switch (kind) {
     case BoxKind::Error: return kCaptionError;
     case BoxKind::Warning:
-    case BoxKind::WarningRetry: return kCaptionWarning;
+    case BoxKind::WarningRetry:
+    case BoxKind::WarningYesNo: return kCaptionWarning;
     case BoxKind::Question: return kCaptionQuestion;
     case BoxKind::Completion: return kCaptionCompletion;
   }

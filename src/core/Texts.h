@@ -58,12 +58,32 @@ std::basic_string<Char> FillSlot(std::basic_string<Char> text, std::basic_string
   return text.replace(at, 2, shown);
 }
 
-// The kinds of message box the tool shows: the four of every action, and a
-// warning that offers Retry and Cancel (the simulator is running).
-enum class BoxKind { Error, Warning, Question, Completion, WarningRetry };
+// The text with its first two "%s" replaced by the two arguments, each as
+// FillSlot shows one. The second slot is looked for after the first argument,
+// so a "%s" inside a path stays as it is.
+template <class Char>
+std::basic_string<Char> FillTwoSlots(std::basic_string<Char> text, std::basic_string_view<Char> first,
+                                     std::basic_string_view<Char> second, std::basic_string_view<Char> ellipsis) {
+  const Char slot[] = {Char('%'), Char('s'), Char(0)};
+  const auto at = text.find(slot);
+  if (at == std::basic_string<Char>::npos) return text;
+  const std::basic_string<Char> head = FillSlot<Char>(text.substr(0, at + 2), first, ellipsis);
+  return head + FillSlot<Char>(text.substr(at + 2), second, ellipsis);
+}
+
+// The kinds of message box the tool shows: the four of every action, a
+// warning that offers Retry and Cancel (the simulator is running), and a
+// warning that asks Yes or No (going on may not do what the user expects).
+enum class BoxKind { Error, Warning, Question, Completion, WarningRetry, WarningYesNo };
+
+// Whether a box of that kind asks the user to choose between buttons.
+inline bool TakesAnswer(BoxKind kind) {
+  return kind == BoxKind::Question || kind == BoxKind::WarningRetry || kind == BoxKind::WarningYesNo;
+}
 
 // Windows MB_* style of each kind: its icon with MB_OK, MB_YESNO for a
-// question, MB_RETRYCANCEL for the warning that can be retried.
+// question and the warning that asks, MB_RETRYCANCEL for the warning that can
+// be retried.
 unsigned BoxStyle(BoxKind kind);
 
 // The caption a box of that kind normally carries.

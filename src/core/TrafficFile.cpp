@@ -44,6 +44,7 @@ bool AddTrafficFile(TTrafficMachine& machine, std::string_view simulatorField) {
   }
   const std::string target = TrafficTargetFor(simulatorField);
   if (!TargetFits(target, messages)) return false;
+  if (!SameFileOrGoAhead(machine.views, machine.files, messages, target, simulatorField, kFs2004Program)) return false;
   if (!MayChangeReadOnly(machine, target, texts::kTrafficOverwriteReadOnly)) {
     messages.Show(BoxKind::Warning, texts::kTrafficAddDeclined);
     return false;
@@ -62,6 +63,7 @@ bool RemoveTrafficFile(TTrafficMachine& machine, std::string_view simulatorField
   if (!SimulatorClosed(messages, machine.simulatorRunning)) return false;
   const std::string target = TrafficTargetFor(simulatorField);
   if (!TargetFits(target, messages)) return false;
+  if (!SameFileOrGoAhead(machine.views, machine.files, messages, target, simulatorField, kFs2004Program)) return false;
   if (!MayChangeReadOnly(machine, target, texts::kTrafficDeleteReadOnly)) {
     messages.Show(BoxKind::Warning, texts::kTrafficRemoveDeclined);
     return false;

@@ -8,6 +8,7 @@
 
 #include "FileSeam.h"
 #include "MessageSeam.h"
+#include "SharedView.h"
 #include "SimulatorGuard.h"
 
 // The machine as the traffic operations see it.
@@ -17,6 +18,7 @@ struct TTrafficMachine {
   // Whether Just Flight Traffic 2005 is installed (its registry key).
   std::function<bool()> trafficInstalled;
   SimulatorRunningProbe simulatorRunning = nullptr;  // none: counted as closed
+  TViewProbes views = {};                            // none: one view, the tool's
 };
 
 // Beside the program; relative to the working directory, which start-up makes

@@ -8,6 +8,7 @@
 #include "Registry.h"
 #include "SimulatorWindow.h"
 #include "SystemLibrary.h"
+#include "ViewProbes.h"
 
 namespace {
 
@@ -78,6 +79,11 @@ bool StartFacilityInstaller(const std::string& parameters) {
 }
 
 TWindowsMachine::TWindowsMachine()
-    : scenery{files, messages, ShellRelativePath, [] { return IsPreviousProductInstalled(); }, IsSimulatorRunning},
-      traffic{files, messages, [] { return IsTrafficInstalled(); }, IsSimulatorRunning},
-      facility{files, messages, StartFacilityInstaller, IsSimulatorRunning} {}
+    : scenery{files,
+              messages,
+              ShellRelativePath,
+              [] { return IsPreviousProductInstalled(); },
+              IsSimulatorRunning,
+              WindowsViewProbes()},
+      traffic{files, messages, [] { return IsTrafficInstalled(); }, IsSimulatorRunning, WindowsViewProbes()},
+      facility{files, messages, StartFacilityInstaller, IsSimulatorRunning, WindowsViewProbes()} {}

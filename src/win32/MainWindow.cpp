@@ -41,6 +41,9 @@ TMainWindow::TMainWindow(const TFormProperties& properties, const TEditionSettin
 
 void TMainWindow::FindFolders(const TMainControls& controls) {
   controls_ = controls;
+  // The language is known now, and with it the face to use where the
+  // designed one is missing.
+  ApplyFont();
   MakeProgramFolderCurrent();
 
   std::wstring simulatorFolder;
@@ -118,11 +121,13 @@ void TMainWindow::Button_EndClick(TControl*) { QuitSoon(); }
 
 void TMainWindow::ToggleProcessing() {
   Processing = !Processing;
+  if (Processing) HoldFocus();
   for (TControl* control : {static_cast<TControl*>(controls_.support), static_cast<TControl*>(controls_.end),
                             static_cast<TControl*>(controls_.folder), static_cast<TControl*>(controls_.browse)})
     control->SetEnabled(!control->Enabled());
   if (!controls_.folder->Text().empty())
     for (TButton* action : controls_.actions) action->SetEnabled(!action->Enabled());
+  if (!Processing) GiveFocusBack();
   Application.ProcessMessages();
 }
 

@@ -18,3 +18,10 @@ int TWinMessages::Show(BoxKind kind, const Bilingual& text, const Bilingual& cap
   const std::wstring message = FillSlot<wchar_t>(WidenUtf8(text.Pick(JapaneseMode)), argument, L"\u2026");
   return MessageBoxW(nullptr, message.c_str(), WidenUtf8(caption.Pick(JapaneseMode)).c_str(), BoxStyle(kind));
 }
+
+int TWinMessages::Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view first,
+                       std::string_view second) {
+  const std::wstring message = FillTwoSlots<wchar_t>(WidenUtf8(text.Pick(JapaneseMode)), WidenAnsi(first),
+                                                     WidenAnsi(second), L"\u2026");
+  return MessageBoxW(nullptr, message.c_str(), WidenUtf8(caption.Pick(JapaneseMode)).c_str(), BoxStyle(kind));
+}

@@ -18,4 +18,7 @@ class TWinMessages : public IMessages {
   // The same with a UTF-16 argument: a folder text as typed or as the
   // registry holds it, which the code page may not hold.
   int Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::wstring_view argument);
+  // Two ANSI texts for the text's first two "%s", in order.
+  int Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view first,
+           std::string_view second) override;
 };

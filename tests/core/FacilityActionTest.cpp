@@ -41,6 +41,9 @@ struct FacilityCase {
 };
 
 using M = FacilityMessages;
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const FacilityCase& c, std::ostream* out) { *out << c.name; }
+
 const FacilityCase kCases[] = {
     {"Declined", N, true, true, false, false, false, false, true, {&M::question}, false, false, false},
     {"NoAirportChosen", Y, false, true, false, false, false, false, true, {&M::question, &M::noData}, false, false,

@@ -113,6 +113,9 @@ void RegisteredThenTwoGone(MemoryFiles& files, const TSceneryEdition& edition) {
   files.Put(kConfig, config);
 }
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const Scenario& c, std::ostream* out) { *out << c.name; }
+
 const Scenario kScenarios[] = {
     {"Fs2004FirstRegistration", &fs2004::SceneryEdition, false,
      [](MemoryFiles& f, const TSceneryEdition& e) { AllPresent(f, e); }},
@@ -262,6 +265,9 @@ std::function<bool(IFiles&, IMessages&)> Facility(const FacilityOperation& opera
     return RunFacilityAction(operation, machine, "C:\\FS2002", data);
   };
 }
+
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const ActionScenario& c, std::ostream* out) { *out << c.name; }
 
 const ActionScenario kActions[] = {
     {"TrafficAdd",

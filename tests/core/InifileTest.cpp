@@ -88,6 +88,9 @@ struct NumberingCase {
   int expectedLayer;
 };
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const NumberingCase& c, std::ostream* out) { *out << c.name; }
+
 const NumberingCase kNumbering[] = {
     {"GapsBelowAreNotReused", Area("Area.003", "x", "1") + Area("Area.010", "y", "2"), "Area.011", 3},
     {"UpperCaseNameCounts", Area("AREA.007", "x", "4"), "Area.008", 5},
@@ -270,6 +273,9 @@ struct BadLayerCase {
   std::string layer;
 };
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const BadLayerCase& c, std::ostream* out) { *out << c.name; }
+
 const BadLayerCase kBadLayers[] = {
     {"Letters", "abc"}, {"Empty", ""}, {"Fraction", "1.5"}, {"Overflow", "99999999999"}, {"Hex", "0x10"},
 };
@@ -352,6 +358,12 @@ TEST_F(AreaStore, ReadAndWriteFailuresAreReportedNotSwallowed) {
   EXPECT_FALSE(AddAreas(&data, access));
   EXPECT_EQ(access.failure.kind, StoreFailure::Kind::WriteFailed);
   EXPECT_EQ(Config(), kGeneral);
+
+  // A write the seam could neither finish nor undo is not told as "not written".
+  files.failReplace = false;
+  files.damageReplace = true;
+  EXPECT_FALSE(AddAreas(&data, access));
+  EXPECT_EQ(access.failure.kind, StoreFailure::Kind::MayBeDamaged);
 }
 
 TEST_F(AreaStore, EverythingOutsideTheChangedAreasComesBackAsItWas) {

@@ -23,6 +23,9 @@ struct RoundTripCase {
   std::string output;
 };
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.name; }
+
 const RoundTripCase kRoundTrips[] = {
     {"CanonicalFileUnchanged", "[General]\r\nTitle=FS9 World Scenery\r\n\r\n[Area.001]\r\nLayer=1\r\n\r\n",
      "[General]\r\nTitle=FS9 World Scenery\r\n\r\n[Area.001]\r\nLayer=1\r\n\r\n"},
@@ -173,6 +176,9 @@ struct WriteCase {
   const char* value;
   const char* output;
 };
+
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
 
 const WriteCase kWrites[] = {
     {"ReplacesTheKeyLineInPlace", "[A]\r\nx=1\r\n; c\r\ny=2\r\n", "a", "X", "9", "[A]\r\nX=9\r\n; c\r\ny=2\r\n\r\n"},

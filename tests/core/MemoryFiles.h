@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AsciiCase.h"
@@ -37,6 +38,9 @@ class MemoryFiles : public IFiles {
   bool failCopy = false;
   bool failMatch = false;
   bool failRemove = false;  // the file stays, as one in use does
+  // The new content went into the file itself, which stopped half-way, and
+  // its old bytes could not be put back.
+  bool damageReplace = false;
 
   // Every call, as "Verb path", in order.
   std::vector<std::string> calls;
@@ -90,6 +94,18 @@ class MemoryFiles : public IFiles {
     files_.erase(Key(TemporaryPathOf(path)));  // the new content came from there
     return true;
   }
+  ReplaceResult ReplaceInPieces(const std::string& path,
+                                const std::function<bool(const PutPiece&)>& content) override {
+    if (!damageReplace) return IFiles::ReplaceInPieces(path, content);
+    calls.push_back("Replace " + path);
+    std::string bytes;
+    content([&bytes](std::string_view piece) {
+      bytes.append(piece);
+      return true;
+    });
+    files_[Key(path)].bytes = bytes.substr(0, bytes.size() / 2);
+    return ReplaceResult::MayBeDamaged;
+  }
   bool Remove(const std::string& path) override {
     calls.push_back("Remove " + path);
     // Windows deletes no read-only file.
@@ -140,6 +156,7 @@ class ScriptedMessages : public IMessages {
     const Bilingual* text;
     const Bilingual* caption;
     std::string argument;
+    std::string second = {};  // a two-path box's second path
   };
   using IMessages::Show;
 
@@ -148,19 +165,28 @@ class ScriptedMessages : public IMessages {
   std::vector<Box> boxes;
 
   int Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view argument) override {
-    boxes.push_back(Box{kind, &text, &caption, std::string(argument)});
-    // Only a question or a warning with Retry and Cancel takes an answer.
-    if (kind != BoxKind::Question && kind != BoxKind::WarningRetry) return 1;  // IDOK
-    if (answers.empty()) return defaultAnswer;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return Record(Box{kind, &text, &caption, std::string(argument)});
+  }
+  int Show(BoxKind kind, const Bilingual& text, const Bilingual& caption, std::string_view first,
+           std::string_view second) override {
+    return Record(Box{kind, &text, &caption, std::string(first), std::string(second)});
   }
   // The boxes' texts, for comparisons that show what was seen.
   std::vector<const Bilingual*> Texts() const {
     std::vector<const Bilingual*> texts;
     for (const auto& box : boxes) texts.push_back(box.text);
     return texts;
+  }
+
+ private:
+  // A question or a warning that asks takes the next answer; any other box is just seen.
+  int Record(Box box) {
+    boxes.push_back(std::move(box));
+    if (!TakesAnswer(boxes.back().kind)) return 1;  // IDOK
+    if (answers.empty()) return defaultAnswer;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
   }
 };
 

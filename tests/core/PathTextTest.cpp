@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -11,32 +10,40 @@
 
 namespace {
 
-struct TrimCase {
-  const char* input;
+struct Trimmed {
   const char* copyPathTrim;
   const char* trimPathSeparators;
 };
 
-// The two trims differ only on texts of three characters or fewer.
-const TrimCase kTrimCases[] = {
-    {"", "", ""},
-    {"C:\\", "C:\\", "C:"},
-    {"C:\\\\", "C:", "C:"},
-    {"D:\\FS9\\", "D:\\FS9", "D:\\FS9"},
-    {"D:\\FS9\\\\\\", "D:\\FS9", "D:\\FS9"},
-    {"D:\\FS9", "D:\\FS9", "D:\\FS9"},
-    {"\\\\\\", "\\\\\\", ""},
-    {"\\\\\\\\", "", ""},
-    {"\\", "\\", ""},
-    {"ab\\", "ab\\", "ab"},
-    {"abcd\\", "abcd", "abcd"},
-    {"\\\\server\\share\\", "\\\\server\\share", "\\\\server\\share"},
-    {"C:\\Program Files\\Microsoft Games\\Flight Simulator 9\\",
-     "C:\\Program Files\\Microsoft Games\\Flight Simulator 9",
-     "C:\\Program Files\\Microsoft Games\\Flight Simulator 9"},
+struct TrimCase {
+  const char* name;
+  const char* input;
+  Trimmed expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const TrimCase& c) { return out << '"' << c.input << '"'; }
+// The two trims differ only on texts of three characters or fewer.
+const TrimCase kTrimCases[] = {
+    {"Empty", "", {"", ""}},
+    {"DriveRoot", "C:\\", {"C:\\", "C:"}},
+    {"DriveAndTwoBackslashes", "C:\\\\", {"C:", "C:"}},
+    {"FolderAndBackslash", "D:\\FS9\\", {"D:\\FS9", "D:\\FS9"}},
+    {"FolderAndThreeBackslashes", "D:\\FS9\\\\\\", {"D:\\FS9", "D:\\FS9"}},
+    {"FolderAlone", "D:\\FS9", {"D:\\FS9", "D:\\FS9"}},
+    {"ThreeBackslashes", "\\\\\\", {"\\\\\\", ""}},
+    {"FourBackslashes", "\\\\\\\\", {"", ""}},
+    {"OneBackslash", "\\", {"\\", ""}},
+    {"TwoLettersAndBackslash", "ab\\", {"ab\\", "ab"}},
+    {"FourLettersAndBackslash", "abcd\\", {"abcd", "abcd"}},
+    {"Share", "\\\\server\\share\\", {"\\\\server\\share", "\\\\server\\share"}},
+    {"ProgramFiles", "C:\\Program Files\\Microsoft Games\\Flight Simulator 9\\",
+     {"C:\\Program Files\\Microsoft Games\\Flight Simulator 9",
+      "C:\\Program Files\\Microsoft Games\\Flight Simulator 9"}},
+};
+
+// Shown by name with the input, its bytes outside ASCII escaped.
+std::ostream& operator<<(std::ostream& out, const TrimCase& c) {
+  return out << c.name << ": " << ::testing::PrintToString(std::string(c.input));
+}
 
 // Texts of ASCII characters trim alike in every code page.
 class PathTrim : public ::testing::TestWithParam<std::tuple<CodePage, TrimCase>> {
@@ -46,37 +53,19 @@ class PathTrim : public ::testing::TestWithParam<std::tuple<CodePage, TrimCase>>
 };
 
 TEST_P(PathTrim, CopyPathTrimKeepsShortTextsAndStripsLongerOnes) {
-  EXPECT_EQ(CopyPathTrim(Case().input), Case().copyPathTrim);
+  EXPECT_EQ(CopyPathTrim(Case().input), Case().expected.copyPathTrim);
 }
 
 TEST_P(PathTrim, TrimPathSeparatorsStripsEveryTrailingBackslash) {
   std::string text = Case().input;
   TrimPathSeparators(text);
-  EXPECT_EQ(text, Case().trimPathSeparators);
+  EXPECT_EQ(text, Case().expected.trimPathSeparators);
 }
 
-// Readable case names: the input with its backslashes spelt out, other bytes in hex.
-std::string CaseName(const char* text, size_t index) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string name = "case" + std::to_string(index) + "_";
-  for (const char* c = text; *c; ++c) {
-    const auto byte = static_cast<unsigned char>(*c);
-    if (*c == '\\')
-      name += "bs";
-    else if (std::isalnum(byte))
-      name += *c;
-    else if (byte >= 0x80)
-      name += std::string("x") + kHex[byte >> 4] + kHex[byte & 15];
-    else
-      name += '_';
-  }
-  return name;
-}
-
-// Names of cases run in either code page: the code page, then the input.
+// Names of cases run in either code page: the code page, then the case.
 template <typename Case>
 std::string CodePageCaseName(const ::testing::TestParamInfo<std::tuple<CodePage, Case>>& info) {
-  return std::string(Name(std::get<0>(info.param))) + "_" + CaseName(std::get<1>(info.param).input, info.index);
+  return std::string(Name(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, PathTrim, ::testing::Combine(BothCodePages(), ::testing::ValuesIn(kTrimCases)),
@@ -86,40 +75,43 @@ INSTANTIATE_TEST_SUITE_P(Examples, PathTrim, ::testing::Combine(BothCodePages(),
 // contrast, byte by byte as a single-byte code page reads them. 表 is 0x95 0x5C,
 // ソ is 0x83 0x5C: their second byte is a backslash.
 struct DoubleByteTrimCase {
+  const char* name;
   const char* input;
-  TrimCase shiftJis;
-  TrimCase singleByte;
+  Trimmed shiftJis;
+  Trimmed singleByte;
 };
 
 #define HYO "\x95\x5C"  // 表
 #define SO "\x83\x5C"   // ソ
 const DoubleByteTrimCase kDoubleByteTrimCases[] = {
     // A folder ending in 表 keeps both its bytes; a single-byte reading cuts it in half.
-    {"D:\\FS9\\" HYO, {"", "D:\\FS9\\" HYO, "D:\\FS9\\" HYO}, {"", "D:\\FS9\\\x95", "D:\\FS9\\\x95"}},
-    {"D:\\" HYO "\\", {"", "D:\\" HYO, "D:\\" HYO}, {"", "D:\\\x95", "D:\\\x95"}},
-    {"D:\\" SO SO "\\\\\\", {"", "D:\\" SO SO, "D:\\" SO SO}, {"", "D:\\" SO "\x83", "D:\\" SO "\x83"}},
+    {"FolderEndingInHyo", "D:\\FS9\\" HYO, {"D:\\FS9\\" HYO, "D:\\FS9\\" HYO}, {"D:\\FS9\\\x95", "D:\\FS9\\\x95"}},
+    {"HyoAndBackslash", "D:\\" HYO "\\", {"D:\\" HYO, "D:\\" HYO}, {"D:\\\x95", "D:\\\x95"}},
+    {"TwoSoAndBackslashes", "D:\\" SO SO "\\\\\\", {"D:\\" SO SO, "D:\\" SO SO}, {"D:\\" SO "\x83", "D:\\" SO "\x83"}},
     // Only the start tells the characters apart: 0x81 0x95 is one character,
     // so the 0x5C after it is a real backslash although 0x95 0x5C would be 表.
-    {"D:\\\x81\x95\\", {"", "D:\\\x81\x95", "D:\\\x81\x95"}, {"", "D:\\\x81\x95", "D:\\\x81\x95"}},
+    {"CharacterEndingIn0x95AndBackslash", "D:\\\x81\x95\\", {"D:\\\x81\x95", "D:\\\x81\x95"}, {"D:\\\x81\x95", "D:\\\x81\x95"}},
     // A character whose second byte is itself a lead-byte value.
-    {"D:\\\x81\x81\\", {"", "D:\\\x81\x81", "D:\\\x81\x81"}, {"", "D:\\\x81\x81", "D:\\\x81\x81"}},
+    {"SecondByteALeadByte", "D:\\\x81\x81\\", {"D:\\\x81\x81", "D:\\\x81\x81"}, {"D:\\\x81\x81", "D:\\\x81\x81"}},
     // Half-width katakana (0xA1-0xDF) are single bytes in Shift-JIS too.
-    {"D:\\\xB1\\", {"", "D:\\\xB1", "D:\\\xB1"}, {"", "D:\\\xB1", "D:\\\xB1"}},
+    {"HalfWidthKana", "D:\\\xB1\\", {"D:\\\xB1", "D:\\\xB1"}, {"D:\\\xB1", "D:\\\xB1"}},
     // A lead byte cut off at the end stands alone; the backslashes before it stay.
-    {"D:\\\\\x95", {"", "D:\\\\\x95", "D:\\\\\x95"}, {"", "D:\\\\\x95", "D:\\\\\x95"}},
+    {"LeadByteCutOff", "D:\\\\\x95", {"D:\\\\\x95", "D:\\\\\x95"}, {"D:\\\\\x95", "D:\\\\\x95"}},
     // The length guard counts bytes: 表 and a backslash are three.
-    {HYO "\\", {"", HYO "\\", HYO}, {"", HYO "\\", "\x95"}},
-    {HYO, {"", HYO, HYO}, {"", HYO, "\x95"}},
-    {"\\" HYO, {"", "\\" HYO, "\\" HYO}, {"", "\\" HYO, "\\\x95"}},
+    {"HyoAndBackslashAlone", HYO "\\", {HYO "\\", HYO}, {HYO "\\", "\x95"}},
+    {"HyoAlone", HYO, {HYO, HYO}, {HYO, "\x95"}},
+    {"BackslashAndHyo", "\\" HYO, {"\\" HYO, "\\" HYO}, {"\\" HYO, "\\\x95"}},
 };
 #undef HYO
 #undef SO
 
-std::ostream& operator<<(std::ostream& out, const DoubleByteTrimCase& c) { return out << '"' << c.input << '"'; }
+std::ostream& operator<<(std::ostream& out, const DoubleByteTrimCase& c) {
+  return out << c.name << ": " << ::testing::PrintToString(std::string(c.input));
+}
 
 class DoubleBytePathTrim : public ::testing::TestWithParam<std::tuple<CodePage, DoubleByteTrimCase>> {
  protected:
-  const TrimCase& Expected() const {
+  const Trimmed& Expected() const {
     const auto& [page, c] = GetParam();
     return page == CodePage::ShiftJis ? c.shiftJis : c.singleByte;
   }
@@ -160,20 +152,23 @@ TEST(PathTrimBytes, EmbeddedNulsAndHighBytesAreKept) {
 }
 
 struct FolderCase {
+  const char* name;
   const char* modulePath;
   const char* folder;
 };
 
 const FolderCase kFolderCases[] = {
-    {"C:\\Games\\Harvolen4\\tessmo_fs2004.exe", "C:\\Games\\Harvolen4"},
-    {"C:\\tessmo_fs2004.exe", "C:"},
-    {"tessmo_fs2004.exe", "tessmo_fs2004.exe"},
-    {"", ""},
-    {"\\\\server\\share\\tools\\tessmo_fs2002.exe", "\\\\server\\share\\tools"},
-    {"C:\\a\\", "C:\\a"},
+    {"InAFolder", "C:\\Games\\Harvolen4\\tessmo_fs2004.exe", "C:\\Games\\Harvolen4"},
+    {"InADriveRoot", "C:\\tessmo_fs2004.exe", "C:"},
+    {"NameAlone", "tessmo_fs2004.exe", "tessmo_fs2004.exe"},
+    {"Empty", "", ""},
+    {"OnAShare", "\\\\server\\share\\tools\\tessmo_fs2002.exe", "\\\\server\\share\\tools"},
+    {"EndingInABackslash", "C:\\a\\", "C:\\a"},
 };
 
-std::ostream& operator<<(std::ostream& out, const FolderCase& c) { return out << '"' << c.modulePath << '"'; }
+std::ostream& operator<<(std::ostream& out, const FolderCase& c) {
+  return out << c.name << ": " << ::testing::PrintToString(std::string(c.modulePath));
+}
 
 class ModuleFolder : public ::testing::TestWithParam<FolderCase> {};
 
@@ -193,7 +188,7 @@ TEST(ModuleFolderDoubleByte, ASecondByteOfValue0x5CIsNoSeparator) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ModuleFolder, ::testing::ValuesIn(kFolderCases),
-                         [](const auto& info) { return CaseName(info.param.modulePath, info.index); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PathLimit, FitsUpTo259Characters) {
   EXPECT_TRUE(FitsInPath(std::string(259, 'a')));

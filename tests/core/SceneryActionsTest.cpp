@@ -34,6 +34,9 @@ struct ActionCase {
 using namespace texts;
 const int Y = kAnswerYes, N = kAnswerNo;
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const ActionCase& c, std::ostream* out) { *out << c.name; }
+
 const ActionCase kCases[] = {
     {"Fs2002RegisterDeclined", false, false, N, Library::Present, {&kRegisterQuestion}, false},
     {"Fs2002Register", false, false, Y, Library::Present,

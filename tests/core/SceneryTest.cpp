@@ -44,6 +44,9 @@ struct LocalCase {
   const char* expected;
 };
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const LocalCase& c, std::ostream* out) { *out << c.name; }
+
 // The simulator in C:\Games\FS9; the row Addon Scenery\Mirtaval\RJGG.
 const LocalCase kLocals[] = {
     {"SameFolderWithBackslash", "C:\\Games\\FS9\\", "Addon Scenery\\Mirtaval\\RJGG"},
@@ -252,6 +255,9 @@ struct StopCase {
   const char* argument;
 };
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
 const StopCase kStops[] = {
     {"BadLayer",
      [](MemoryFiles& f) { f.Put("C:\\FS9\\scenery.cfg", "[Area.004]\r\nLocal=x\r\nLayer=abc\r\n"); },
@@ -283,6 +289,19 @@ TEST_P(SceneryStop, IsReportedAsAnErrorAndNeverAsCompleted) {
   EXPECT_EQ(messages.boxes[0].text, GetParam().message);
   EXPECT_EQ(messages.boxes[0].argument, GetParam().argument);
   EXPECT_EQ(Config(), before);
+}
+
+// A write into the file itself that could neither finish nor be undone: the
+// user is not told the file is unchanged, and is told where its previous
+// content is, which the backup made before must then hold.
+TEST_F(SceneryOperation, AWriteThatMayHaveDamagedTheFileSaysSoAndNamesTheBackup) {
+  AllPresent(fs2004::SceneryEdition);
+  files.damageReplace = true;
+  EXPECT_FALSE(Register(fs2004::SceneryEdition));
+  ASSERT_EQ(messages.Texts(), std::vector<const Bilingual*>{&texts::kSceneryCfgMayBeDamaged});
+  EXPECT_EQ(messages.boxes[0].kind, BoxKind::Error);
+  EXPECT_EQ(files.Bytes(kBackup), kGeneral);
+  EXPECT_NE(Config(), kGeneral);
 }
 
 // Too large to read is decided before anything is backed up or written, and
@@ -365,6 +384,9 @@ struct KeepCase {
   std::vector<const Bilingual*> asked;
   std::vector<int> keptRows;
 };
+
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const KeepCase& c, std::ostream* out) { *out << c.name; }
 
 const KeepCase kKeeps[] = {
     {"Fs2002YesKeepsCoastAndAkashi", false, true, true, {kAnswerYes}, {&texts::kKeepCoastFs2002}, {0, 12}},

@@ -31,6 +31,9 @@ struct GuardCase {
   int warnings;
 };
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const GuardCase& c, std::ostream* out) { *out << c.name; }
+
 const GuardCase kGuardCases[] = {
     {"NotRunning", {false}, {}, true, 0},
     {"RunningThenCancel", {true}, {kAnswerCancel}, false, 1},

@@ -38,6 +38,9 @@ struct TrafficCase {
 const int Y = kAnswerYes, N = kAnswerNo;
 using namespace texts;
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const TrafficCase& c, std::ostream* out) { *out << c.name; }
+
 const TrafficCase kCases[] = {
     // Adding.
     {"AddDeclined", true, Target::Absent, {N}, {&kTrafficAddQuestion}, After::Absent, false},

@@ -33,6 +33,8 @@ void SetLastWrite(const std::wstring& path, FILETIME time);
 // The names a folder holds (not . and ..), and how many there are.
 std::vector<std::wstring> NamesIn(const std::wstring& folder);
 std::size_t EntriesIn(const std::wstring& folder);
+// Deletes a folder with everything in it, read-only files too; quiet when it is not there.
+void DeleteFolderTree(const std::wstring& folder);
 
 // An open handle of the test's own that keeps the program from doing part of
 // its work on the file, as another program using the file would: the share

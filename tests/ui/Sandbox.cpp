@@ -86,27 +86,6 @@ void DeleteTree(HKEY root, const std::wstring& path) {
   RegDeleteKeyW(root, path.c_str());
 }
 
-// Through the \\?\ form, so that names ending in a dot or a blank, which the
-// plain path functions cut off, go as well.
-void DeleteFolderTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW fd;
-  HANDLE find = FindFirstFileW(ExtendedPath(folder + L"\\*").c_str(), &fd);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = fd.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring path = folder + L"\\" + name;
-      SetFileAttributesW(ExtendedPath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        DeleteFolderTree(path);
-      else
-        DeleteFileW(ExtendedPath(path).c_str());
-    } while (FindNextFileW(find, &fd));
-    FindClose(find);
-  }
-  RemoveDirectoryW(ExtendedPath(folder).c_str());
-}
-
 }  // namespace
 
 // Remembers one registry place (a whole key with its values, or a single

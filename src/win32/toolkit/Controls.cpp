@@ -120,12 +120,19 @@ void TCheckListBox::ScaleTo(int dpi) {
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+void TCheckListBox::ColorsChanged() {
+  // The pictures were drawn in the old colours, and the list may have made
+  // pictures of its own again on a theme change.
+  UseCheckImages();
+  ListView_SetBkColor(Handle(), GetSysColor(COLOR_WINDOW));
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 void TCheckListBox::UseCheckImages() {
   // The list made check box pictures of its own with the style, and pictures
-  // of an earlier scale may be in place; replaced, they are ours to destroy.
-  // The list destroys the ones it holds when it goes.
-  checkImages_ = MakeCheckImages(checkSize_);
-  HIMAGELIST old = ListView_SetImageList(Handle(), checkImages_, LVSIL_STATE);
+  // of an earlier scale or in earlier colours may be in place; replaced, they
+  // are ours to destroy. The list destroys the ones it holds when it goes.
+  HIMAGELIST old = ListView_SetImageList(Handle(), MakeCheckImages(checkSize_), LVSIL_STATE);
   if (old && ImageList().destroy) ImageList().destroy(old);
 }
 
@@ -160,7 +167,10 @@ bool TCheckListBox::DrawItem(const DRAWITEMSTRUCT& item) {
   const int x = row.left + (stateWidth > checkSize_ ? (stateWidth - checkSize_) / 2 : 0);
   const int y = row.top + (row.bottom - row.top - checkSize_) / 2;
   const UINT image = StateImageOf(ListView_GetItemState(Handle(), index, LVIS_STATEIMAGEMASK));
-  if (image > 0 && ImageList().draw) ImageList().draw(checkImages_, static_cast<int>(image) - 1, dc, x, y, ILD_NORMAL);
+  // The pictures the list holds now: they are made again when the colours change.
+  HIMAGELIST pictures = ListView_GetImageList(Handle(), LVSIL_STATE);
+  if (image > 0 && pictures && ImageList().draw)
+    ImageList().draw(pictures, static_cast<int>(image) - 1, dc, x, y, ILD_NORMAL);
 
   RECT label{};
   label.left = LVIR_LABEL;

@@ -50,6 +50,9 @@ class TControl {
   // whenever the form moves to a monitor of another scale. For what a control
   // sizes itself (list rows, check box pictures); place and font are the form's.
   virtual void ScaleTo(int dpi) { (void)dpi; }
+  // The system's colours or theme changed (high contrast on or off), after
+  // the control itself has been told: for what a control made in the old ones.
+  virtual void ColorsChanged() {}
   // WM_MEASUREITEM and WM_DRAWITEM for an owner-drawn control; true when handled.
   virtual bool MeasureItem(MEASUREITEMSTRUCT& item) {
     (void)item;
@@ -157,6 +160,7 @@ class TCheckListBox : public TControl {
   void BindHandler(TNotifyEvent handler) override { OnClick = std::move(handler); }
   void Created() override;
   void ScaleTo(int dpi) override;
+  void ColorsChanged() override;
   LRESULT NotifyFrom(const NMHDR& header) override;
   bool MeasureItem(MEASUREITEMSTRUCT& item) override;
   bool DrawItem(const DRAWITEMSTRUCT& item) override;
@@ -181,6 +185,5 @@ class TCheckListBox : public TControl {
   int designItemHeight_;
   int itemHeight_;
   int checkSize_ = kDesignCheckSize;
-  HIMAGELIST checkImages_ = nullptr;  // the list's own, destroyed with it
   bool changingInCode_ = false;
 };

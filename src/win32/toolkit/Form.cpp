@@ -12,6 +12,9 @@ namespace {
 
 // WM_DPICHANGED: Windows 8.1 and later send it; the headers for XP lack it.
 constexpr UINT kDpiChanged = 0x02E0;
+// WM_GETDPISCALEDSIZE: Windows 10 1703 asks it before a move to a monitor of
+// another scale.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 DWORD FrameStyle(TBorderStyle border) {
   switch (border) {
@@ -151,8 +154,20 @@ void TForm::ApplyDpi(int dpi, const RECT* suggested) {
   InvalidateRect(handle_, nullptr, TRUE);
 }
 
+void TForm::ApplyFont() {
+  const HFONT font = Application.Font(dpi_);
+  for (const auto& p : placements_)
+    SendMessageW(p.control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(handle_));
+}
+
 void TForm::Show() {
   if (OnShow) OnShow();
+  // Centred on the screen, laid out first at the scale of the monitor there
+  // if it is not the one the form last had: made at start-up, or shown last
+  // on another monitor, it would appear at the old scale until Windows moves it.
+  const POINT centre{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+  const int dpi = MonitorDpiAt(centre);
+  if (dpi != dpi_) ApplyDpi(dpi, nullptr);
   RECT frame;
   GetWindowRect(handle_, &frame);
   const int width = frame.right - frame.left;
@@ -189,6 +204,40 @@ int TForm::ShowModal() {
     if (Application.Terminated()) modalResult_ = mrCancel;
   }
   return modalResult_;
+}
+
+void TForm::SaveFocus() {
+  // Only a control of this form; while the form itself holds the focus (a
+  // busy spell) the control noted before it stays noted.
+  const HWND focus = GetFocus();
+  if (focus && focus != handle_ && IsChild(handle_, focus)) savedFocus_ = focus;
+}
+
+void TForm::RestoreFocus() {
+  const bool usable = savedFocus_ && IsWindow(savedFocus_) && IsChild(handle_, savedFocus_) &&
+                      IsWindowVisible(savedFocus_) && IsWindowEnabled(savedFocus_);
+  if (usable) {
+    SetFocus(savedFocus_);
+    return;
+  }
+  // Busy, the noted control is disabled until the spell ends: the form keeps
+  // the focus meanwhile. Otherwise the first control the keyboard reaches.
+  HWND first = holdingFocus_ ? nullptr : GetNextDlgTabItem(handle_, nullptr, FALSE);
+  SetFocus(first && IsWindowEnabled(first) ? first : handle_);
+}
+
+void TForm::HoldFocus() {
+  SaveFocus();
+  holdingFocus_ = true;
+  // Moved only when it is here: SetFocus on an inactive form would activate it.
+  const HWND focus = GetFocus();
+  if (focus && focus != handle_ && IsChild(handle_, focus)) SetFocus(handle_);
+}
+
+void TForm::GiveFocusBack() {
+  holdingFocus_ = false;
+  // An inactive form gets it back when it is activated.
+  if (GetActiveWindow() == handle_) RestoreFocus();
 }
 
 void TForm::Close() {
@@ -234,6 +283,39 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
+    case WM_ACTIVATE:
+      // Not the default, which puts the focus on the form itself, where
+      // Enter, Space and a screen reader find nothing.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        SaveFocus();
+        return 0;
+      }
+      if (!HIWORD(wParam)) RestoreFocus();
+      // Activated under an open box or modal window (a click, Alt+Tab): that
+      // window comes to the front again, so that it is never hidden.
+      if (!modal_) {
+        const HWND open = Application.OpenModalWindow();
+        if (open && open != handle_) Application.ActivateLater();
+      }
+      return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+      // Only top-level windows hear of it from the system; common controls,
+      // the list view among them, count on their parent to pass it on.
+      for (const auto& p : placements_) {
+        SendMessageW(p.control->handle_, message, wParam, lParam);
+        p.control->ColorsChanged();
+      }
+      InvalidateRect(handle_, nullptr, TRUE);
+      break;
+    case kGetDpiScaledSize: {
+      // The size the layout table gives at the new scale, so that the client
+      // area matches the table exactly there, not the old size scaled.
+      const RECT frame = FrameAt(properties_, static_cast<int>(wParam));
+      auto& size = *reinterpret_cast<SIZE*>(lParam);
+      size = {frame.right - frame.left, frame.bottom - frame.top};
+      return TRUE;
+    }
     case kDpiChanged:
       // Moved to a monitor of another scale: the rectangle Windows suggests
       // keeps the window where the user dragged it.

@@ -77,6 +77,15 @@ class TForm {
   void Show();
   int ShowModal();
   void SetModalResult(int result) { modalResult_ = result; }
+  bool IsModal() const { return modal_; }
+
+  // The keyboard focus around a busy spell, in which the focused control may
+  // be disabled: a disabled control that keeps the focus takes no keys, and
+  // Windows moves the focus nowhere by itself. Hold notes the focused control
+  // and moves the focus to the form; GiveFocusBack returns it once the
+  // controls are enabled again.
+  void HoldFocus();
+  void GiveFocusBack();
 
   std::function<void()> OnShow;
   std::function<void(bool& canClose)> OnCloseQuery;
@@ -84,6 +93,9 @@ class TForm {
  protected:
   template <class Form, size_t N>
   void CreateControls(Form& self, const TControlRow<Form> (&rows)[N]);
+  // Gives every control the application's font again: the face may follow
+  // the language, which the main form learns after its controls exist.
+  void ApplyFont();
 
  private:
   struct Placement {
@@ -102,6 +114,10 @@ class TForm {
   // sized for the client area where none is given), the controls and the font.
   void ApplyDpi(int dpi, const RECT* suggested);
   void Close();
+  // As Windows' dialog manager does: the focused control is noted when the
+  // form is deactivated and given back when it is activated again.
+  void SaveFocus();
+  void RestoreFocus();
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -112,6 +128,8 @@ class TForm {
   std::map<int, TControl*> controlsById_;
   int modalResult_ = mrNone;
   bool modal_ = false;
+  HWND savedFocus_ = nullptr;
+  bool holdingFocus_ = false;
 };
 
 template <class Form, size_t N>
