@@ -93,7 +93,7 @@ bool PosixFiles::Copy(const std::string& from, const std::string& to) {
       if (n == 0) return true;
       if (!put(std::string_view(chunk.data(), static_cast<std::size_t>(n)))) return false;
     }
-  });
+  }) == ReplaceResult::Replaced;
   ::close(fd);
   return ok;
 }
@@ -136,14 +136,15 @@ bool PosixFiles::Holds(const std::string& path, std::string_view bytes) {
 }
 
 bool PosixFiles::Replace(const std::string& path, std::string_view bytes) {
-  return ReplaceInPieces(path, [bytes](const PutPiece& put) { return put(bytes); });
+  return ReplaceInPieces(path, [bytes](const PutPiece& put) { return put(bytes); }) == ReplaceResult::Replaced;
 }
 
-bool PosixFiles::ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) {
+IFiles::ReplaceResult PosixFiles::ReplaceInPieces(const std::string& path,
+                                                  const std::function<bool(const PutPiece&)>& content) {
   const std::string target = Native(path);
   const std::string temporary = TemporaryPathOf(target);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return ReplaceResult::Unchanged;
   // Small pieces are gathered, large ones written as they are.
   constexpr std::size_t kBuffer = 256 * 1024;
   std::string buffer;
@@ -172,9 +173,9 @@ bool PosixFiles::ReplaceInPieces(const std::string& path, const std::function<bo
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::unlink(temporary.c_str());
-    return false;
+    return ReplaceResult::Unchanged;
   }
-  return SyncFolder(FolderOf(target));
+  return SyncFolder(FolderOf(target)) ? ReplaceResult::Replaced : ReplaceResult::Unchanged;
 }
 
 IFiles::MatchResult PosixFiles::AnyMatch(const std::string& pattern) {

@@ -33,7 +33,8 @@ class PosixFiles : public IFiles {
   bool Holds(const std::string& path, std::string_view bytes) override;
   bool Replace(const std::string& path, std::string_view bytes) override;
   // Writes the pieces as they come, through a buffer, not joined first.
-  bool ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) override;
+  ReplaceResult ReplaceInPieces(const std::string& path,
+                                const std::function<bool(const PutPiece&)>& content) override;
   MatchResult AnyMatch(const std::string& pattern) override;
   bool Remove(const std::string& path) override;
   bool CanRead(const std::string& path) override;

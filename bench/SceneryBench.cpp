@@ -119,15 +119,17 @@ class RecordingFiles : public IFiles {
   bool Replace(const std::string& path, std::string_view bytes) override {
     return Note({Call::Replace, path, {}, bytes.size()}, disk_.Replace(path, bytes));
   }
-  bool ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) override {
+  ReplaceResult ReplaceInPieces(const std::string& path,
+                                const std::function<bool(const PutPiece&)>& content) override {
     std::size_t size = 0;
-    const bool ok = disk_.ReplaceInPieces(path, [&](const PutPiece& put) {
+    const ReplaceResult result = disk_.ReplaceInPieces(path, [&](const PutPiece& put) {
       return content([&](std::string_view piece) {
         size += piece.size();
         return put(piece);
       });
     });
-    return Note({Call::Replace, path, {}, size}, ok);
+    Note({Call::Replace, path, {}, size}, result == ReplaceResult::Replaced);
+    return result;
   }
   MatchResult AnyMatch(const std::string& pattern) override {
     const MatchResult result = disk_.AnyMatch(pattern);

@@ -128,7 +128,7 @@ TESSMO_NOT_ON_XP=(AddDllDirectory RemoveDllDirectory SetDefaultDllDirectories)
 # out every function that came later. A function imported by number cannot be
 # checked and counts as missing.
 tessmo_not_on_xp() {
-  local dir dll fn n=0 msvcrt=() others=() out line
+  local dir dll fn n=0 others=() out line
   local -A listed=() late=()
   while read -r fn; do [[ -n $fn && $fn != \#* ]] && listed[$fn]=1; done <"$TESSMO_ROOT/scripts/msvcrt-on-xp.txt"
   for fn in "${TESSMO_NOT_ON_XP[@]}"; do late[$fn]=1; done
@@ -192,7 +192,7 @@ tessmo_check_pe() {
     done < <(awk '/DLL Name:/ {print $3}' <<<"$dump")
     imports=$(tessmo_pe_imports "$exe")
     if missing=$(tessmo_not_on_xp <<<"$imports"); then
-      [[ -z $missing ]] || bad+=("imports what Windows XP SP3 lacks: $(echo $missing)")
+      [[ -z $missing ]] || bad+=("imports functions not known to be on Windows XP SP3: ${missing//$'\n'/ }")
     else
       bad+=("the imports could not be checked against Windows XP SP3")
     fi

@@ -25,8 +25,10 @@ class IFiles {
   // Replaces every attribute (hidden and system included) by the archive flag.
   virtual bool SetArchiveOnly(const std::string& path) = 0;
   // Copies a file of any size the disk can hold, overwriting the target, the
-  // way Replace puts content in place; the copy gets the source's last-write
-  // time and attributes, read-only included, as the system's copy gives them.
+  // way Replace puts content in place but never by writing into the target
+  // itself: a backup is whole or not made. The copy gets the source's
+  // last-write time and attributes, read-only included, as the system's copy
+  // gives them.
   virtual bool Copy(const std::string& from, const std::string& to) = 0;
   // Copy, for a caller that holds the source's bytes, read just now: they are
   // written as Copy writes them, with the source's time and attributes, and
@@ -50,25 +52,31 @@ class IFiles {
     std::uint64_t size = 0;
     return Read(path, held, bytes.size(), size) == ReadResult::Ok && held == bytes;
   }
-  // Puts new content in place in one step: the file is afterwards either as it
-  // was or holds exactly these bytes, whatever happens meanwhile. The content
-  // is written to TemporaryPathOf(path) first. A file there keeps its hidden,
-  // system and archive attributes.
+  // Puts new content in place, in one step wherever the system allows: the
+  // file is afterwards either as it was or holds exactly these bytes. The
+  // content is written to TemporaryPathOf(path) first. Only when no move can
+  // put it in place is the file itself written, as a last resort, with its old
+  // bytes put back on failure (see ReplaceResult). A file there keeps its
+  // hidden, system and archive attributes.
   virtual bool Replace(const std::string& path, std::string_view bytes) = 0;
+  // What a replacement left behind. MayBeDamaged: the new content could only
+  // be written into the file itself, that failed, and so did putting the old
+  // bytes back; Replace reports it as false.
+  enum class ReplaceResult { Replaced, Unchanged, MayBeDamaged };
   // Replace, with the content handed over in pieces: `content` gives each
   // piece to `put` in order, and returns false when a piece was refused or it
-  // gave up. The same promise as Replace. This one joins the pieces and calls
-  // Replace; a seam that can write them as they come saves building a copy of
-  // a file of megabytes.
+  // gave up. This one joins the pieces and calls Replace; a seam that can
+  // write them as they come saves building a copy of a file of megabytes.
   using PutPiece = std::function<bool(std::string_view)>;
-  virtual bool ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) {
+  virtual ReplaceResult ReplaceInPieces(const std::string& path,
+                                        const std::function<bool(const PutPiece&)>& content) {
     std::string bytes;
     if (!content([&bytes](std::string_view piece) {
           bytes.append(piece);
           return true;
         }))
-      return false;
-    return Replace(path, bytes);
+      return ReplaceResult::Unchanged;
+    return Replace(path, bytes) ? ReplaceResult::Replaced : ReplaceResult::Unchanged;
   }
   // Whether a search pattern such as "folder\*.bgl" matches at least one file.
   virtual MatchResult AnyMatch(const std::string& pattern) = 0;

@@ -153,9 +153,14 @@ struct LoadedStore {
 };
 
 // The store's content goes to the disk as it is written out, a copy of the
-// whole never made.
-bool WriteStore(IFiles& files, const std::string& path, const MemIniFile& store) {
-  return files.ReplaceInPieces(path, [&store](const IFiles::PutPiece& put) { return store.WriteTo(put); });
+// whole never made. Nothing when it is in place, else what stopped it.
+std::optional<StoreFailure> WriteStore(IFiles& files, const std::string& path, const MemIniFile& store) {
+  switch (files.ReplaceInPieces(path, [&store](const IFiles::PutPiece& put) { return store.WriteTo(put); })) {
+    case IFiles::ReplaceResult::Replaced: return std::nullopt;
+    case IFiles::ReplaceResult::MayBeDamaged: return StoreFailure{Kind::MayBeDamaged, {}};
+    case IFiles::ReplaceResult::Unchanged: break;
+  }
+  return StoreFailure{Kind::WriteFailed, {}};
 }
 
 // What the store's functions may do with a session.
@@ -200,7 +205,7 @@ struct SessionAccess {
       access.session->changed_ = true;
       return;
     }
-    if (!WriteStore(access.files, path, loaded.store)) throw StoreError{Kind::WriteFailed, {}};
+    if (const auto failure = WriteStore(access.files, path, loaded.store)) throw StoreError{*failure};
   }
 
   // The backup, from the session's copy of the file as it is on disk now
@@ -216,8 +221,8 @@ struct SessionAccess {
   static bool Commit(TStoreAccess& access, const std::string& path) {
     StoreSession* session = access.session;
     if (!session || !session->changed_) return true;
-    if (!WriteStore(access.files, path, session->loaded_->store)) {
-      access.failure = StoreFailure{Kind::WriteFailed, {}};
+    if (const auto failure = WriteStore(access.files, path, session->loaded_->store)) {
+      access.failure = *failure;
       return false;
     }
     session->changed_ = false;

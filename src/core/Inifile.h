@@ -20,7 +20,8 @@ struct StoreFailure {
     None,
     Missing,       // scenery.cfg was gone when the backup was to be made
     ReadFailed,    // the file exists but could not be read
-    WriteFailed,   // the new content could not be put in place
+    WriteFailed,   // the new content could not be put in place; the file is as it was
+    MayBeDamaged,  // written into the file itself, which failed, and its old bytes could not go back
     BadLayer,      // an area's Layer is not an integer; section names it
     LayerTooHigh,  // no layer above the highest one fits an integer; section names it
     BackupFailed,  // scenery.MV_BAK could not be written
@@ -92,5 +93,6 @@ bool AddAreas(S_DATA* data, TStoreAccess& access);
 bool BackupConfig(const std::string& path, TStoreAccess& access);
 
 // Writes what the session's calls changed, once; true also when nothing
-// changed. False (access.failure: WriteFailed) when it could not be put in place.
+// changed. False (access.failure: WriteFailed, or MayBeDamaged) when it could
+// not be put in place.
 bool CommitStore(const std::string& path, TStoreAccess& access);

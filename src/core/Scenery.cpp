@@ -96,6 +96,7 @@ void ReportStop(const StoreFailure& failure, const std::string& configFile, IMes
       return;
     case Kind::ReadFailed: messages.Show(BoxKind::Error, texts::kSceneryCfgUnreadable); return;
     case Kind::WriteFailed: messages.Show(BoxKind::Error, texts::kSceneryCfgNotWritten); return;
+    case Kind::MayBeDamaged: messages.Show(BoxKind::Error, texts::kSceneryCfgMayBeDamaged); return;
     case Kind::BadLayer: messages.Show(BoxKind::Error, texts::kLayerNotNumber, failure.section); return;
     case Kind::LayerTooHigh: messages.Show(BoxKind::Error, texts::kLayerTooHigh, failure.section); return;
     case Kind::BackupFailed: messages.Show(BoxKind::Error, texts::kBackupNotMade); return;

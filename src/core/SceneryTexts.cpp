@@ -40,6 +40,11 @@ const Bilingual kSceneryCfgNotWritten{
     u8"scenery.cfg は変更されていません。",
     "\"scenery.cfg\" could not be written. The process was stopped.\n"
     "\"scenery.cfg\" was not changed."};
+const Bilingual kSceneryCfgMayBeDamaged{
+    u8"scenery.cfg に書き込めませんでした。処理を中止します。\n"
+    u8"scenery.cfg が壊れている可能性があります。変更前の内容は scenery.MV_BAK に保存されています。",
+    "\"scenery.cfg\" could not be written. The process was stopped.\n"
+    "\"scenery.cfg\" may be damaged. Its previous content is saved in \"scenery.MV_BAK\"."};
 const Bilingual kLayerNotNumber{
     u8"scenery.cfg のエリア [%s] の Layer が数値ではありません。処理を中止します。\n"
     u8"scenery.cfg は変更されていません。",

@@ -20,6 +20,7 @@ extern const Bilingual kReadOnlyUpdate;
 // When the store had to stop. "%s" in kLayerNotNumber is the area's section name.
 extern const Bilingual kSceneryCfgUnreadable;
 extern const Bilingual kSceneryCfgNotWritten;
+extern const Bilingual kSceneryCfgMayBeDamaged;
 extern const Bilingual kLayerNotNumber;
 extern const Bilingual kLayerTooHigh;
 extern const Bilingual kBackupNotMade;

@@ -41,6 +41,9 @@ TMainWindow::TMainWindow(const TFormProperties& properties, const TEditionSettin
 
 void TMainWindow::FindFolders(const TMainControls& controls) {
   controls_ = controls;
+  // The language is known now, and with it the face to use where the
+  // designed one is missing.
+  ApplyFont();
   MakeProgramFolderCurrent();
 
   std::wstring simulatorFolder;

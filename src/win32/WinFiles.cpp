@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -32,6 +34,53 @@ class TFileHandle {
   const TWinFileCalls& calls_;
 };
 
+// Virus scanners, the search indexer and sync tools open a file for a moment
+// right after it is written. Windows then refuses a rename over it with
+// access denied, and a create or delete with a sharing violation. So each
+// step of a write is tried again, in waits that grow to 1.4 s in all, as
+// database engines on Windows do, before the refusal counts.
+constexpr int kRetries = 10;
+constexpr DWORD kWaitStep = 25;  // ms; the n-th wait is n steps long
+
+bool MayBeHeldForAMoment(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
+// Tries `step` until it succeeds, fails for another reason or the waits run
+// out; the last error is the step's own.
+template <typename Step>
+bool Retried(const TWinFileCalls& calls, Step step) {
+  for (int retry = 1;; ++retry) {
+    if (step()) return true;
+    const DWORD error = GetLastError();
+    if (retry > kRetries || !MayBeHeldForAMoment(error)) return false;
+    calls.sleep(kWaitStep * retry);
+    SetLastError(error);
+  }
+}
+
+HANDLE OpenRetried(const TWinFileCalls& calls, const std::string& path, DWORD access, DWORD share,
+                   DWORD disposition, DWORD flags) {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  Retried(calls, [&] {
+    handle = calls.createFile(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
+    return handle != INVALID_HANDLE_VALUE;
+  });
+  return handle;
+}
+
+bool MoveRetried(const TWinFileCalls& calls, const std::string& from, const std::string& to) {
+  return Retried(calls, [&] {
+    return calls.moveFileEx(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  });
+}
+
+bool DeleteRetried(const TWinFileCalls& calls, const std::string& path) {
+  return Retried(calls, [&] { return calls.deleteFile(path.c_str()) != 0; });
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 // MoveFileExA and the temporary file must name the same folder whatever the
 // current directory is; under Wine a relative name is not enough.
 std::string FullPathOf(const std::string& path) {
@@ -44,38 +93,92 @@ std::string FullPathOf(const std::string& path) {
   }
 }
 
-// The file that a path reaches once symbolic links on the way are followed,
-// as a plain full path; the path itself when it names no file yet or cannot
-// be resolved. A link to scenery.cfg must keep pointing at the library, so
-// the new content goes to where the link leads, not over the link.
-std::string LinkedFileOf(const TWinFileCalls& calls, const std::string& fullPath) {
-  // Looked up, not imported: the programs also start on Windows XP, which
-  // lacks the function (and has no links to files).
-  using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
-  const auto finalPathOf = reinterpret_cast<FinalPathFunction>(
-      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
-  if (!finalPathOf) return fullPath;
-  TFileHandle file(calls.createFile(fullPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr),
-                   calls);
-  if (!file.valid()) return fullPath;
-  std::vector<char> buffer(MAX_PATH);
-  DWORD length = 0;
+// The path of what an open handle reaches, as the system names it; empty
+// when the system cannot tell.
+std::wstring FinalPathOf(const TWinFileCalls& calls, HANDLE handle) {
+  if (!calls.finalPathNameByHandle) return {};
+  std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
     constexpr DWORD kNormalizedDosName = 0;  // FILE_NAME_NORMALIZED | VOLUME_NAME_DOS
-    length = finalPathOf(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), kNormalizedDosName);
-    if (length == 0) return fullPath;
-    if (length < buffer.size()) break;
+    const DWORD length =
+        calls.finalPathNameByHandle(handle, buffer.data(), static_cast<DWORD>(buffer.size()), kNormalizedDosName);
+    if (length == 0) return {};
+    if (length < buffer.size()) return std::wstring(buffer.data(), length);
     buffer.resize(length + 1);
   }
-  std::string linked(buffer.data(), length);
-  // The answer comes in the long form (\\?\C:\...), which the ANSI
-  // functions do not take beyond MAX_PATH anyway: back to the plain form.
-  const std::string longUnc = R"(\\?\UNC\)", longForm = R"(\\?\)";
-  if (linked.rfind(longUnc, 0) == 0) return R"(\\)" + linked.substr(longUnc.size());
-  if (linked.rfind(longForm, 0) == 0) return linked.substr(longForm.size());
-  return linked;
 }
+
+std::wstring FinalPathOf(const TWinFileCalls& calls, const std::string& path) {
+  // No access asked: only the name is wanted, whoever holds the file.
+  TFileHandle file(
+      calls.createFile(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr), calls);
+  return file.valid() ? FinalPathOf(calls, file.get()) : std::wstring();
+}
+
+// A final path as an ANSI path the file functions take: only when every
+// character has its own place in the code page (a best fit would give a
+// look-alike or "?", another file or none) and it fits in MAX_PATH.
+std::optional<std::string> ExactAnsiPath(std::wstring path) {
+  const std::wstring longUnc = LR"(\\?\UNC\)", longForm = LR"(\\?\)";
+  if (path.rfind(longUnc, 0) == 0)
+    path = LR"(\\)" + path.substr(longUnc.size());
+  else if (path.rfind(longForm, 0) == 0)
+    path = path.substr(longForm.size());
+  if (path.empty()) return std::nullopt;
+  // UTF-8 as the code page holds every character, and takes no best-fit flag.
+  const bool utf8 = GetACP() == CP_UTF8;
+  // WC_ERR_INVALID_CHARS, which the XP headers lack; this runs on Vista on only.
+  constexpr DWORD kRefuseInvalidChars = 0x80;
+  const DWORD flags = utf8 ? kRefuseInvalidChars : WC_NO_BEST_FIT_CHARS;
+  BOOL defaultUsed = FALSE;
+  const int wide = static_cast<int>(path.size());
+  const int length =
+      WideCharToMultiByte(CP_ACP, flags, path.data(), wide, nullptr, 0, nullptr, utf8 ? nullptr : &defaultUsed);
+  if (length <= 0 || length >= MAX_PATH || defaultUsed) return std::nullopt;
+  std::string ansi(static_cast<std::size_t>(length), '\0');
+  if (WideCharToMultiByte(CP_ACP, flags, path.data(), wide, &ansi[0], length, nullptr,
+                          utf8 ? nullptr : &defaultUsed) != length ||
+      defaultUsed)
+    return std::nullopt;
+  return ansi;
+}
+
+bool SameWidePath(const std::wstring& a, const std::wstring& b) {
+  auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](wchar_t x, wchar_t y) {
+           return fold(x) == fold(y);
+         });
+}
+
+std::wstring WideOf(const std::string& ansi) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+  if (length > 0) MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0], length);
+  return wide;
+}
+
+// Where the file a full path names really lies. Nearly always the path as
+// given. It is another only where the file is a link (a link to scenery.cfg
+// must keep pointing at the library, so the new content goes where it leads)
+// or where Windows keeps the user's copy elsewhere (the VirtualStore): then
+// the file's final path is not its folder's final path and its name. Both
+// answers come in the same form, so a mapped or SUBST drive, which the
+// system names differently, stays as the user gave it. An answer that no
+// ANSI path can hold keeps the path as given.
+std::string WhereItLies(const TWinFileCalls& calls, const std::string& fullPath) {
+  const auto cut = fullPath.find_last_of('\\');
+  if (cut == std::string::npos) return fullPath;
+  const std::wstring file = FinalPathOf(calls, fullPath);
+  if (file.empty()) return fullPath;
+  std::wstring folder = FinalPathOf(calls, fullPath.substr(0, cut + 1));
+  if (folder.empty()) return fullPath;
+  if (folder.back() != L'\\') folder += L'\\';
+  if (SameWidePath(file, folder + WideOf(fullPath.substr(cut + 1)))) return fullPath;
+  return ExactAnsiPath(file).value_or(fullPath);
+}
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\') + 1); }
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 
 // The temporary file lies beside the file it replaces (a move within one
 // folder is one step), and is named after the path the caller gave, so that a
@@ -91,8 +194,7 @@ std::string TemporaryBeside(const std::string& replaced, const std::string& give
 // Opens a file to be read from start to end. Shared for writing too: the
 // simulator may hold the file open.
 HANDLE OpenToRead(const TWinFileCalls& calls, const std::string& path) {
-  return calls.createFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  return OpenRetried(calls, path, GENERIC_READ, kShareAll, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN);
 }
 
 constexpr DWORD kChunk = 0x100000;  // a copy's memory, whatever the file's size
@@ -120,6 +222,16 @@ bool ReadInChunks(const TWinFileCalls& calls, HANDLE file, const std::function<b
   }
 }
 
+bool MoveTo(const TWinFileCalls& calls, HANDLE file, std::uint64_t position) {
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(position);
+  return calls.setFilePointerEx(file, to, nullptr, FILE_BEGIN) != 0;
+}
+
+bool SetSize(const TWinFileCalls& calls, HANDLE file, std::uint64_t size) {
+  return MoveTo(calls, file, size) && calls.setEndOfFile(file);
+}
+
 bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // What a new file takes over besides its bytes.
@@ -139,6 +251,11 @@ Carried CopiedFrom(const WIN32_FILE_ATTRIBUTE_DATA& source) {
 // Those a rewritten file keeps; read-only is the callers' question to ask.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+using ReplaceResult = IFiles::ReplaceResult;
+
+// Whether the target may be written into when no move can replace it.
+enum class InPlace { Never, AsLastResort };
+
 // New content for a file. It goes to a file of its own beside the old one and
 // takes its place in one step, so a killed process, a full disk or a locked
 // file never leaves a half-written scenery.cfg; the temporary file goes on
@@ -147,81 +264,138 @@ class TNewFile {
  public:
   TNewFile(const TWinFileCalls& calls, const std::string& path)
       : calls_(calls),
-        target_(LinkedFileOf(calls, FullPathOf(path))),
-        temporary_(TemporaryBeside(target_, FullPathOf(path))),
-        file_(calls.createFile(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                               nullptr),
-              calls),
+        given_(FullPathOf(path)),
+        target_(WhereItLies(calls, given_)),
+        temporary_(TemporaryBeside(target_, given_)),
+        file_(OpenRetried(calls, temporary_, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL), calls),
         ours_(file_.valid()) {}
   ~TNewFile() {
     if (!ours_) return;
     if (file_.valid()) file_.Close();
     if (readOnly_) calls_.setFileAttributes(temporary_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    calls_.deleteFile(temporary_.c_str());
+    DeleteRetried(calls_, temporary_);
   }
   TNewFile(const TNewFile&) = delete;
   TNewFile& operator=(const TNewFile&) = delete;
 
-  bool Put(std::string_view bytes) { return file_.valid() && WriteAll(calls_, file_.get(), bytes); }
+  bool Put(std::string_view bytes) {
+    if (!file_.valid() || !WriteAll(calls_, file_.get(), bytes)) return false;
+    size_ += bytes.size();
+    return true;
+  }
 
   // Ends the writing and puts the new file in place of the target. A
   // read-only target is never replaced: the callers ask about it first, and
   // whether a platform would let a rename over it pass is not what decides.
-  bool Place(Carried carried) {
-    if (!file_.valid()) return false;
+  ReplaceResult Place(Carried carried, InPlace inPlace) {
+    if (!file_.valid()) return ReplaceResult::Unchanged;
     const DWORD existing = calls_.getFileAttributes(target_.c_str());
     if (existing == INVALID_FILE_ATTRIBUTES ? !IsMissing(GetLastError()) : (existing & FILE_ATTRIBUTE_READONLY) != 0)
-      return false;
+      return ReplaceResult::Unchanged;
     if (carried.keepTargets) carried.attributes = existing == INVALID_FILE_ATTRIBUTES ? 0 : existing & kKeptAttributes;
-    if (carried.lastWrite && !calls_.setFileTime(file_.get(), nullptr, nullptr, carried.lastWrite)) return false;
-    if (!calls_.flushFileBuffers(file_.get()) || !file_.Close()) return false;
+    if (carried.lastWrite && !calls_.setFileTime(file_.get(), nullptr, nullptr, carried.lastWrite))
+      return ReplaceResult::Unchanged;
+    if (!calls_.flushFileBuffers(file_.get())) return ReplaceResult::Unchanged;
+    // Under UAC virtualization Windows made it in the user's VirtualStore.
+    const std::string madeAt = ExactAnsiPath(FinalPathOf(calls_, file_.get())).value_or(temporary_);
+    if (!file_.Close()) return ReplaceResult::Unchanged;
     if (carried.attributes) {
-      if (!calls_.setFileAttributes(temporary_.c_str(), carried.attributes)) return false;
+      if (!calls_.setFileAttributes(temporary_.c_str(), carried.attributes)) return ReplaceResult::Unchanged;
       readOnly_ = carried.attributes & FILE_ATTRIBUTE_READONLY;
     }
-    if (calls_.moveFileEx(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      ours_ = false;
-      return true;
+    if (MoveRetried(calls_, temporary_, target_)) return Moved();
+    if (GetLastError() != ERROR_ACCESS_DENIED) return ReplaceResult::Unchanged;
+    // Refused for good. Under Program Files a legacy program's file may have
+    // its user's copy in the VirtualStore, where a move is an ordinary one.
+    const std::string redirected = WhereWindowsPutsIt(existing, madeAt);
+    if (!redirected.empty() && redirected != target_) {
+      if (MoveRetried(calls_, madeAt, redirected)) return Moved();
+      if (GetLastError() != ERROR_ACCESS_DENIED) return ReplaceResult::Unchanged;
+      target_ = redirected;
     }
-    // Under Program Files a legacy program's writes go to the user's
-    // VirtualStore; whether a rename over the target follows them there
-    // cannot be relied on, while writing into the file itself does. The
-    // backup made before stays the way back should that write fail.
-    return GetLastError() == ERROR_ACCESS_DENIED && WriteInPlace(carried, existing);
+    if (inPlace == InPlace::Never || existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_DIRECTORY))
+      return ReplaceResult::Unchanged;
+    return WriteInPlace(carried);
   }
 
  private:
-  // Only into an existing file (not read-only, as Place made sure) that no
-  // other program holds open: that refusal is the user's to hear about.
-  bool WriteInPlace(const Carried& carried, DWORD existing) {
-    if (existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    TFileHandle out(calls_.createFile(target_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr),
-                    calls_);
-    if (!out.valid()) return false;
-    {
-      TFileHandle in(calls_.createFile(temporary_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
-                     calls_);
-      if (!in.valid() ||
-          !ReadInChunks(calls_, in.get(), [&](std::string_view chunk) { return WriteAll(calls_, out.get(), chunk); }))
-        return false;
-    }
-    if (!calls_.setEndOfFile(out.get())) return false;
-    if (carried.lastWrite && !calls_.setFileTime(out.get(), nullptr, nullptr, carried.lastWrite)) return false;
-    if (!calls_.flushFileBuffers(out.get()) || !out.Close()) return false;
-    // The bytes are in place: an attribute that does not take changes nothing
-    // the user relies on, so the write stands.
+  ReplaceResult Moved() {
+    ours_ = false;
+    return ReplaceResult::Replaced;
+  }
+
+  // Under UAC virtualization, a write into a file of a protected folder goes
+  // to a copy that Windows makes in the user's VirtualStore, and from then on
+  // the file's name reaches that copy. Opening the file for writing, without
+  // writing a byte, makes Windows make it; the file is then resolved again.
+  // A file not there yet would be made where Windows made the temporary file.
+  // Empty when nothing can be told.
+  std::string WhereWindowsPutsIt(DWORD existing, const std::string& madeAt) {
+    if (existing == INVALID_FILE_ATTRIBUTES) return FolderOf(madeAt) + NameOf(target_);
+    TFileHandle touched(OpenRetried(calls_, target_, GENERIC_WRITE, kShareAll, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL),
+                        calls_);
+    if (!touched.valid()) return {};
+    touched.Close();
+    return WhereItLies(calls_, given_);
+  }
+
+  // The last resort: the new content written into the file itself, only
+  // while no other program holds it open (that refusal is the user's to hear
+  // about). Its bytes, read through the same handle, go back on any failure.
+  ReplaceResult WriteInPlace(const Carried& carried) {
+    TFileHandle in(OpenRetried(calls_, temporary_, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                               FILE_FLAG_SEQUENTIAL_SCAN),
+                   calls_);
+    if (!in.valid()) return ReplaceResult::Unchanged;
+    TFileHandle out(
+        OpenRetried(calls_, target_, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL), calls_);
+    if (!out.valid()) return ReplaceResult::Unchanged;
+    std::string original;
+    if (!ReadInChunks(calls_, out.get(), [&original](std::string_view chunk) {
+          original.append(chunk);
+          return true;
+        }))
+      return ReplaceResult::Unchanged;
+    if (!WriteOver(out.get(), in.get(), original.size(), carried))
+      return PutBack(out.get(), original) ? ReplaceResult::Unchanged : ReplaceResult::MayBeDamaged;
+    // Flushed: the bytes are in place whatever the close says, and an
+    // attribute that does not take changes nothing the user relies on.
+    out.Close();
     if (carried.attributes) calls_.setFileAttributes(target_.c_str(), carried.attributes);
-    return true;
+    return ReplaceResult::Replaced;
+  }
+
+  bool WriteOver(HANDLE out, HANDLE in, std::uint64_t oldSize, const Carried& carried) {
+    // Grown to its new size before a byte changes, so that a full disk stops
+    // it here; a shorter content is cut at the end, where the old bytes can
+    // still go back into the room they had.
+    if (size_ > oldSize && !SetSize(calls_, out, size_)) return false;
+    if (!MoveTo(calls_, out, 0)) return false;
+    std::uint64_t written = 0;
+    if (!ReadInChunks(calls_, in, [&](std::string_view chunk) {
+          written += chunk.size();
+          return written <= size_ && WriteAll(calls_, out, chunk);
+        }))
+      return false;
+    // Every byte the temporary file was given, no more, no less.
+    if (written != size_ || !SetSize(calls_, out, size_)) return false;
+    if (carried.lastWrite && !calls_.setFileTime(out, nullptr, nullptr, carried.lastWrite)) return false;
+    return calls_.flushFileBuffers(out) != 0;
+  }
+
+  bool PutBack(HANDLE out, const std::string& original) {
+    return MoveTo(calls_, out, 0) && WriteAll(calls_, out, original) && SetSize(calls_, out, original.size()) &&
+           calls_.flushFileBuffers(out);
   }
 
   const TWinFileCalls& calls_;
-  const std::string target_;
+  const std::string given_;  // the full path the caller named
+  std::string target_;       // where the file lies; another place once Windows redirected it
   const std::string temporary_;
   TFileHandle file_;
-  bool ours_;              // the temporary file is there and still ours to delete
-  bool readOnly_ = false;  // it was made read-only, which keeps it from being deleted
+  std::uint64_t size_ = 0;  // the bytes put into the temporary file
+  bool ours_;               // the temporary file is there and still ours to delete
+  bool readOnly_ = false;   // it was made read-only, which keeps it from being deleted
 };
 
 // A search that found nothing, or a folder that could not be searched.
@@ -235,6 +409,11 @@ IFiles::MatchResult NothingOrFailure(DWORD error) {
 }
 
 }  // namespace
+
+TWinFileCalls::FinalPathFunction TWinFileCalls::SystemFinalPathFunction() {
+  return reinterpret_cast<FinalPathFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW")));
+}
 
 bool TWinFiles::Exists(const std::string& path) {
   const DWORD attributes = calls_.getFileAttributes(path.c_str());
@@ -258,14 +437,14 @@ bool TWinFiles::Copy(const std::string& from, const std::string& to) {
   if (!source.valid() || !calls_.getFileAttributesEx(from.c_str(), GetFileExInfoStandard, &carried)) return false;
   TNewFile copy(calls_, to);
   return ReadInChunks(calls_, source.get(), [&copy](std::string_view chunk) { return copy.Put(chunk); }) &&
-         copy.Place(CopiedFrom(carried));
+         copy.Place(CopiedFrom(carried), InPlace::Never) == ReplaceResult::Replaced;
 }
 
 bool TWinFiles::CopyHeld(const std::string& from, std::string_view bytes, const std::string& to) {
   WIN32_FILE_ATTRIBUTE_DATA carried{};
   if (!calls_.getFileAttributesEx(from.c_str(), GetFileExInfoStandard, &carried)) return false;
   TNewFile copy(calls_, to);
-  return copy.Put(bytes) && copy.Place(CopiedFrom(carried));
+  return copy.Put(bytes) && copy.Place(CopiedFrom(carried), InPlace::Never) == ReplaceResult::Replaced;
 }
 
 IFiles::ReadResult TWinFiles::Read(const std::string& path, std::string& bytes, std::uint64_t limit,
@@ -324,26 +503,25 @@ bool TWinFiles::Holds(const std::string& path, std::string_view bytes) {
 }
 
 bool TWinFiles::Replace(const std::string& path, std::string_view bytes) {
-  return ReplaceInPieces(path, [bytes](const PutPiece& put) { return put(bytes); });
+  return ReplaceInPieces(path, [bytes](const PutPiece& put) { return put(bytes); }) == ReplaceResult::Replaced;
 }
 
-bool TWinFiles::ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) {
+IFiles::ReplaceResult TWinFiles::ReplaceInPieces(const std::string& path,
+                                                 const std::function<bool(const PutPiece&)>& content) {
   TNewFile file(calls_, path);
+  if (!content([&file](std::string_view piece) { return file.Put(piece); })) return ReplaceResult::Unchanged;
   // A hidden or system file stays so.
-  return content([&file](std::string_view piece) { return file.Put(piece); }) && file.Place({nullptr, 0, true});
+  return file.Place({nullptr, 0, true}, InPlace::AsLastResort);
 }
 
 bool TWinFiles::Remove(const std::string& path) {
-  return calls_.deleteFile(path.c_str()) || IsMissing(GetLastError());
+  return DeleteRetried(calls_, path) || IsMissing(GetLastError());
 }
 
 bool TWinFiles::CanRead(const std::string& path) {
   // Shared as Read shares: only a program that shares the file with no reader
   // keeps it from us.
-  TFileHandle file(calls_.createFile(path.c_str(), GENERIC_READ,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr),
-                   calls_);
+  TFileHandle file(OpenRetried(calls_, path, GENERIC_READ, kShareAll, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL), calls_);
   return file.valid();
 }
 

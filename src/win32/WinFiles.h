@@ -24,6 +24,15 @@ struct TWinFileCalls {
   decltype(&DeleteFileA) deleteFile = DeleteFileA;
   decltype(&FindFirstFileA) findFirstFile = FindFirstFileA;
   decltype(&FindNextFileA) findNextFile = FindNextFileA;
+  decltype(&SetFilePointerEx) setFilePointerEx = SetFilePointerEx;
+  // The wait between two tries of a step another program holds up.
+  decltype(&Sleep) sleep = Sleep;
+  // GetFinalPathNameByHandleW, looked up where the system has it (Vista on);
+  // none on XP, which has neither links to files nor a VirtualStore.
+  using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+  FinalPathFunction finalPathNameByHandle = SystemFinalPathFunction();
+
+  static FinalPathFunction SystemFinalPathFunction();
 };
 
 class TWinFiles : public IFiles {
@@ -40,7 +49,8 @@ class TWinFiles : public IFiles {
   bool Holds(const std::string& path, std::string_view bytes) override;
   bool Replace(const std::string& path, std::string_view bytes) override;
   // Writes each piece to the temporary file as it comes.
-  bool ReplaceInPieces(const std::string& path, const std::function<bool(const PutPiece&)>& content) override;
+  ReplaceResult ReplaceInPieces(const std::string& path,
+                                const std::function<bool(const PutPiece&)>& content) override;
   MatchResult AnyMatch(const std::string& pattern) override;
   bool Remove(const std::string& path) override;
   bool CanRead(const std::string& path) override;

@@ -358,6 +358,12 @@ TEST_F(AreaStore, ReadAndWriteFailuresAreReportedNotSwallowed) {
   EXPECT_FALSE(AddAreas(&data, access));
   EXPECT_EQ(access.failure.kind, StoreFailure::Kind::WriteFailed);
   EXPECT_EQ(Config(), kGeneral);
+
+  // A write the seam could neither finish nor undo is not told as "not written".
+  files.failReplace = false;
+  files.damageReplace = true;
+  EXPECT_FALSE(AddAreas(&data, access));
+  EXPECT_EQ(access.failure.kind, StoreFailure::Kind::MayBeDamaged);
 }
 
 TEST_F(AreaStore, EverythingOutsideTheChangedAreasComesBackAsItWas) {

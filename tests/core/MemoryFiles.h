@@ -38,6 +38,9 @@ class MemoryFiles : public IFiles {
   bool failCopy = false;
   bool failMatch = false;
   bool failRemove = false;  // the file stays, as one in use does
+  // The new content went into the file itself, which stopped half-way, and
+  // its old bytes could not be put back.
+  bool damageReplace = false;
 
   // Every call, as "Verb path", in order.
   std::vector<std::string> calls;
@@ -90,6 +93,18 @@ class MemoryFiles : public IFiles {
     files_[Key(path)].bytes = std::string(bytes);
     files_.erase(Key(TemporaryPathOf(path)));  // the new content came from there
     return true;
+  }
+  ReplaceResult ReplaceInPieces(const std::string& path,
+                                const std::function<bool(const PutPiece&)>& content) override {
+    if (!damageReplace) return IFiles::ReplaceInPieces(path, content);
+    calls.push_back("Replace " + path);
+    std::string bytes;
+    content([&bytes](std::string_view piece) {
+      bytes.append(piece);
+      return true;
+    });
+    files_[Key(path)].bytes = bytes.substr(0, bytes.size() / 2);
+    return ReplaceResult::MayBeDamaged;
   }
   bool Remove(const std::string& path) override {
     calls.push_back("Remove " + path);

@@ -291,6 +291,19 @@ TEST_P(SceneryStop, IsReportedAsAnErrorAndNeverAsCompleted) {
   EXPECT_EQ(Config(), before);
 }
 
+// A write into the file itself that could neither finish nor be undone: the
+// user is not told the file is unchanged, and is told where its previous
+// content is, which the backup made before must then hold.
+TEST_F(SceneryOperation, AWriteThatMayHaveDamagedTheFileSaysSoAndNamesTheBackup) {
+  AllPresent(fs2004::SceneryEdition);
+  files.damageReplace = true;
+  EXPECT_FALSE(Register(fs2004::SceneryEdition));
+  ASSERT_EQ(messages.Texts(), std::vector<const Bilingual*>{&texts::kSceneryCfgMayBeDamaged});
+  EXPECT_EQ(messages.boxes[0].kind, BoxKind::Error);
+  EXPECT_EQ(files.Bytes(kBackup), kGeneral);
+  EXPECT_NE(Config(), kGeneral);
+}
+
 // Too large to read is decided before anything is backed up or written, and
 // the limit itself is still read.
 TEST_F(SceneryOperation, SceneryCfgPastTheLimitStopsRemovalBeforeAnyChange) {

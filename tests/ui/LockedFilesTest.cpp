@@ -98,7 +98,8 @@ const LockedCase kLockedCases[] = {
      &kTrafficDeleteFailed, false},
 };
 
-class LockedFiles : public UiTest, public ::testing::WithParamInterface<LockedCase> {
+// The simulator's files as these tests arrange and hold them.
+class SimulatorFiles : public UiTest {
  protected:
   std::wstring InSimulator(const wchar_t* name) const { return sandbox.SimulatorFolder() + L"\\" + name; }
   std::wstring Config() const { return InSimulator(L"scenery.cfg"); }
@@ -106,7 +107,6 @@ class LockedFiles : public UiTest, public ::testing::WithParamInterface<LockedCa
   std::wstring NewSceneryCfg() const { return InSimulator(L"NewScenery.CFG"); }
   std::wstring WorldFolder() const { return InSimulator(L"Scenery\\World\\scenery"); }
   std::wstring TrafficTarget() const { return WorldFolder() + L"\\Traffic_Harvo4.bgl"; }
-  std::wstring HeldFile(Held held) const { return held == Held::SceneryCfg ? Config() : TrafficTarget(); }
 
   // Two areas of the simulator's own and, in the add-on folder, the scenery
   // files of one airport, so that registering has an area to add.
@@ -128,6 +128,11 @@ class LockedFiles : public UiTest, public ::testing::WithParamInterface<LockedCa
   }
 
   std::unique_ptr<HeldOpen> held;
+};
+
+class LockedFiles : public SimulatorFiles, public ::testing::WithParamInterface<LockedCase> {
+ protected:
+  std::wstring HeldFile(Held held) const { return held == Held::SceneryCfg ? Config() : TrafficTarget(); }
 };
 
 TEST_P(LockedFiles, EndInTheErrorBoxAndLeaveTheFilesWhole) {
@@ -242,6 +247,121 @@ INSTANTIATE_TEST_SUITE_P(Cases, LockedFacilityFile,
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + Name(std::get<1>(info.param));
                          });
+
+// ---------------------------------------------------------------------------
+// A file another program holds for a while after the user's Yes, as a virus
+// scanner or the search indexer does right after a write: reading it and
+// writing to it shared, but not letting it be deleted or renamed over. Held
+// for a moment, the action waits for it and completes. Held for long, it
+// ends in its error while the file is still held, and nothing is lost.
+
+enum class HeldFile { SceneryCfg, SceneryBackup, TrafficTarget };
+
+struct HeldAWhileCase {
+  const char* name;
+  HeldFile held;
+  int button;
+  const Message* question;
+  const Message* completion;
+  const Message* error;  // the held file's path follows where the message takes one
+};
+
+std::ostream& operator<<(std::ostream& out, const HeldAWhileCase& c) { return out << c.name; }
+
+const HeldAWhileCase kHeldAWhileCases[] = {
+    {"SceneryCfg", HeldFile::SceneryCfg, IdAction1, &kRegisterQuestion, &kRegisterDone, &kConfigNotWritten},
+    {"SceneryBackup", HeldFile::SceneryBackup, IdAction1, &kRegisterQuestion, &kRegisterDone, &kBackupNotMade},
+    {"TrafficTargetAdded", HeldFile::TrafficTarget, IdAction3, &kTrafficAddQuestion, &kTrafficAdded,
+     &kTrafficCopyFailed},
+    {"TrafficTargetRemoved", HeldFile::TrafficTarget, IdAction4, &kTrafficRemoveQuestion, &kTrafficRemoved,
+     &kTrafficDeleteFailed},
+};
+
+constexpr DWORD kScannerShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+class FilesHeldAWhile : public SimulatorFiles, public ::testing::WithParamInterface<HeldAWhileCase> {
+ protected:
+  std::wstring HeldPath(HeldFile held) const {
+    switch (held) {
+      case HeldFile::SceneryCfg: return Config();
+      case HeldFile::SceneryBackup: return ConfigBackup();
+      case HeldFile::TrafficTarget: break;
+    }
+    return TrafficTarget();
+  }
+
+  // Both sets of files, the program started; the held file's path.
+  std::wstring Start() {
+    sandbox.InstallBoth(Edition::Fs2004, Language::English);
+    ArrangeLibrary();
+    ArrangeTraffic();
+    main = StartCopyToMainWindow(run, Edition::Fs2004);
+    return HeldPath(GetParam().held);
+  }
+
+  ProgramUnderTest* run = nullptr;
+  HWND main = nullptr;
+};
+
+TEST_P(FilesHeldAWhile, ForAMomentTheActionWaitsAndCompletes) {
+  const HeldAWhileCase& c = GetParam();
+  const std::wstring file = Start();
+  ASSERT_TRUE(main);
+  const auto configBefore = ReadBytes(Config());
+  held = std::make_unique<HeldOpen>(file, kScannerShare);
+  ASSERT_TRUE(held->IsOpen()) << "the test cannot hold the file, error " << GetLastError();
+  Click(Control(main, c.button));
+  ASSERT_NO_FATAL_FAILURE(MeetBox(*run, *c.question, IDYES));
+  Sleep(300);
+  held.reset();
+  ASSERT_NO_FATAL_FAILURE(MeetBox(*run, *c.completion, IDOK));
+  ExpectActionEnded(*run, main);
+
+  switch (c.held) {
+    case HeldFile::SceneryCfg:
+    case HeldFile::SceneryBackup:
+      EXPECT_NE(ReadBytes(Config()).value_or("").find("RJGG"), std::string::npos) << "nothing registered";
+      EXPECT_EQ(ReadBytes(ConfigBackup()), configBefore) << "the backup is not the file as it was";
+      break;
+    case HeldFile::TrafficTarget:
+      EXPECT_EQ(ReadBytes(TrafficTarget()), c.button == IdAction3 ? std::optional<std::string>("new traffic file")
+                                                                  : std::nullopt);
+      break;
+  }
+  EXPECT_FALSE(AnyTemporaryFileIn(sandbox.SimulatorFolder())) << "a temporary file was left behind";
+  EXPECT_FALSE(AnyTemporaryFileIn(WorldFolder())) << "a temporary file was left behind";
+}
+
+TEST_P(FilesHeldAWhile, ForLongTheActionEndsInItsErrorWhileItIsHeldAndNothingIsLost) {
+  const HeldAWhileCase& c = GetParam();
+  const std::wstring file = Start();
+  ASSERT_TRUE(main);
+  const auto configBefore = ReadBytes(Config());
+  const auto backupBefore = ReadBytes(ConfigBackup());
+  const auto trafficBefore = ReadBytes(TrafficTarget());
+  held = std::make_unique<HeldOpen>(file, kScannerShare);
+  ASSERT_TRUE(held->IsOpen()) << "the test cannot hold the file, error " << GetLastError();
+  Click(Control(main, c.button));
+  ASSERT_NO_FATAL_FAILURE(MeetBox(*run, *c.question, IDYES));
+  const DWORD answered = GetTickCount();
+  const auto box = WaitForMessageBox(run->pid());
+  const DWORD waited = GetTickCount() - answered;
+  ASSERT_TRUE(box) << "no box";
+  EXPECT_LT(waited, 10000u) << "the action waited as long as the file was held";
+  EXPECT_TEXT(box->text, BoxText(*c.error, Language::English, file));
+  Answer(*box, IDOK);
+  ExpectActionEnded(*run, main);
+  held.reset();
+
+  EXPECT_EQ(ReadBytes(Config()), configBefore);
+  EXPECT_EQ(ReadBytes(TrafficTarget()), trafficBefore);
+  ExpectUnchangedOrWholeCopy(ConfigBackup(), backupBefore, configBefore);
+  EXPECT_FALSE(AnyTemporaryFileIn(sandbox.SimulatorFolder())) << "a temporary file was left behind";
+  EXPECT_FALSE(AnyTemporaryFileIn(WorldFolder())) << "a temporary file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FilesHeldAWhile, ::testing::ValuesIn(kHeldAWhileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ui

@@ -112,6 +112,12 @@ inline const Message kConfigNotWritten{
     L"scenery.cfg に書き込めませんでした。処理を中止します。\nscenery.cfg は変更されていません。",
     L"\"scenery.cfg\" could not be written. The process was stopped.\n\"scenery.cfg\" was not changed.", L"エラー",
     L"Error"};
+inline const Message kBackupNotMade{
+    L"scenery.cfg のバックアップ（scenery.MV_BAK）を作成できませんでした。処理を中止します。\n"
+    L"scenery.cfg は変更されていません。",
+    L"The backup \"scenery.MV_BAK\" of \"scenery.cfg\" could not be made. The process will be stopped.\n"
+    L"\"scenery.cfg\" was not changed.",
+    L"エラー", L"Error"};
 
 // scenery.cfg over the limit; the file and its size in bytes follow.
 inline const Message kConfigTooLarge{

@@ -195,6 +195,9 @@ class TrafficFile : public TrafficFileTest,
       case Target::Writable: ASSERT_NO_FATAL_FAILURE(WriteBytes(target, kOldTarget)); break;
       case Target::HiddenReadOnly:
         ASSERT_NO_FATAL_FAILURE(WriteBytes(target, kOldTarget));
+        // Hidden first: Wine keeps that flag in an extended attribute, which
+        // an ordinary user may no longer write once the file is read-only.
+        ASSERT_TRUE(SetFileAttributesW(ExtendedPath(target).c_str(), FILE_ATTRIBUTE_HIDDEN));
         ASSERT_TRUE(SetFileAttributesW(ExtendedPath(target).c_str(),
                                        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
         ASSERT_EQ(AttributesOf(target) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),

@@ -2,11 +2,16 @@
 // comes back to the control the user last used, and a box of the tool that is
 // open comes to the front whenever the tool is activated.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
+#include "CheckListDriver.h"
 #include "LayoutCheck.h"
+#include "RemoteFont.h"
 #include "UiTest.h"
 
 namespace ui {
@@ -230,6 +235,216 @@ TEST_P(OpenBoxFirst, ComesToTheFrontWhenTheToolIsActivated) {
 
 INSTANTIATE_TEST_SUITE_P(Case, OpenBoxFirst, ::testing::ValuesIn(kOpenBoxCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Fonts: on a Windows without the designed face "ＭＳ Ｐゴシック" (a stock
+// English Windows 10 or 11), the tool takes a face the system has, and every
+// text still fits its control, measured with the control's own font.
+
+// The designed face taken out of the prefix for one test, substitutes and
+// Wine's replacements included, and put back afterwards whatever happens.
+// Programs started meanwhile do not have it.
+class DesignedFontRemoved {
+ public:
+  DesignedFontRemoved() {
+    const std::pair<HKEY, REGSAM> roots[] = {{HKEY_CURRENT_USER, 0},
+                                             {HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY},
+                                             {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY}};
+    for (const auto& [root, view] : roots) {
+      const wchar_t* path = root == HKEY_CURRENT_USER ? L"Software\\Wine\\Fonts\\Replacements"
+                                                      : L"Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes";
+      HKEY key = nullptr;
+      if (RegOpenKeyExW(root, path, 0, KEY_QUERY_VALUE | KEY_SET_VALUE | view, &key) != ERROR_SUCCESS) continue;
+      for (const wchar_t* name : {L"ＭＳ Ｐゴシック", L"MS PGothic"}) {
+        Saved saved{root, view, path, name, 0, std::vector<BYTE>(1024)};
+        DWORD size = static_cast<DWORD>(saved.data.size());
+        if (RegQueryValueExW(key, name, nullptr, &saved.type, saved.data.data(), &size) != ERROR_SUCCESS) continue;
+        saved.data.resize(size);
+        if (RegDeleteValueW(key, name) == ERROR_SUCCESS) saved_.push_back(saved);
+      }
+      RegCloseKey(key);
+    }
+  }
+  ~DesignedFontRemoved() {
+    for (const Saved& s : saved_) {
+      HKEY key = nullptr;
+      if (RegOpenKeyExW(s.root, s.path, 0, KEY_SET_VALUE | s.view, &key) != ERROR_SUCCESS) continue;
+      RegSetValueExW(key, s.name, 0, s.type, s.data.data(), static_cast<DWORD>(s.data.size()));
+      RegCloseKey(key);
+    }
+  }
+  DesignedFontRemoved(const DesignedFontRemoved&) = delete;
+  DesignedFontRemoved& operator=(const DesignedFontRemoved&) = delete;
+
+ private:
+  struct Saved {
+    HKEY root;
+    REGSAM view;
+    const wchar_t* path;
+    const wchar_t* name;
+    DWORD type;
+    std::vector<BYTE> data;
+  };
+  std::vector<Saved> saved_;
+};
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+BOOL CALLBACK CollectChild(HWND child, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+  return TRUE;
+}
+
+std::vector<HWND> Children(HWND window) {
+  std::vector<HWND> children;
+  EnumChildWindows(window, &CollectChild, reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
+// A control's own font, made again in this process from its description.
+class ControlFont {
+ public:
+  explicit ControlFont(HWND control) {
+    if (const auto remote = RemoteFontOf(control)) {
+      description = *remote;
+      font_ = CreateFontIndirectW(&description);
+    }
+    dc_ = CreateCompatibleDC(nullptr);
+    if (font_) old_ = SelectObject(dc_, font_);
+    GetTextMetricsW(dc_, &metrics);
+  }
+  ~ControlFont() {
+    if (old_) SelectObject(dc_, old_);
+    DeleteDC(dc_);
+    if (font_) DeleteObject(font_);
+  }
+  ControlFont(const ControlFont&) = delete;
+  ControlFont& operator=(const ControlFont&) = delete;
+
+  bool ok() const { return font_ != nullptr; }
+  // The text's extent as the controls draw it: on one line, or broken into
+  // lines of at most `width`.
+  SIZE Extent(const std::wstring& text, int width = 0) const {
+    RECT r{0, 0, width > 0 ? width : 10000, 0};
+    const UINT lines = width > 0 ? DT_WORDBREAK : DT_SINGLELINE;
+    DrawTextW(dc_, text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | lines);
+    return {r.right - r.left, r.bottom - r.top};
+  }
+
+  LOGFONTW description{};
+  TEXTMETRICW metrics{};
+
+ private:
+  HFONT font_ = nullptr;
+  HDC dc_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
+// Every control's text fits the room its control gives it.
+void ExpectTextsFit(HWND window, Language language, int dpi) {
+  RoundTrip(window);
+  NONCLIENTMETRICSW system{};
+  system.cbSize = sizeof system;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof system, &system, 0);
+  const auto scaled = [dpi](int value) { return Scaled(value, dpi); };
+  for (HWND control : Children(window)) {
+    const std::wstring kind = ClassName(control), text = TextOf(control);
+    SCOPED_TRACE(testing::Message() << "control " << GetDlgCtrlID(control) << " \"" << Utf8(text) << "\"");
+    ControlFont font(control);
+    ASSERT_TRUE(font.ok()) << "the control's font could not be read";
+    const std::wstring face = font.description.lfFaceName;
+    EXPECT_NE(face, L"ＭＳ Ｐゴシック") << "the designed face is missing; GDI puts another in its place";
+    EXPECT_NE(face, L"MS PGothic");
+    if (language == Language::English)
+      EXPECT_EQ(face, std::wstring(system.lfMessageFont.lfFaceName)) << "not the system's message font";
+    else
+      EXPECT_EQ(font.description.lfCharSet, SHIFTJIS_CHARSET) << "not a Japanese face: " << Utf8(face);
+
+    RECT client{};
+    GetClientRect(control, &client);
+    const int width = client.right, height = client.bottom;
+    const int lineHeight = font.metrics.tmHeight;
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    if (kind == L"Button") {
+      const SIZE extent = font.Extent(text);
+      const LONG type = style & BS_TYPEMASK;
+      if (type == BS_GROUPBOX) {
+        EXPECT_LE(extent.cx, width - scaled(16)) << "group box caption";
+      } else if (type == BS_AUTOCHECKBOX) {
+        EXPECT_LE(extent.cx + scaled(13) + scaled(4), width) << "check box text";
+        EXPECT_LE(lineHeight, height) << "check box text height";
+      } else {
+        EXPECT_LE(extent.cx, width - 2 * scaled(3)) << "button text";
+        EXPECT_LE(lineHeight, height - 2 * scaled(2)) << "button text height";
+      }
+    } else if (kind == L"Static") {
+      if (style & SS_CENTERIMAGE) {
+        EXPECT_LE(font.Extent(text).cx, width) << "panel text";
+        EXPECT_LE(lineHeight, height) << "panel text height";
+      } else {
+        const SIZE extent = font.Extent(text, width);
+        EXPECT_LE(extent.cx, width) << "label text";
+        EXPECT_LE(extent.cy, height) << "label lines";
+      }
+    } else if (kind == L"Edit") {
+      EXPECT_LE(lineHeight, height) << "edit field text height";
+    } else if (kind == L"SysListView32") {
+      for (int item = 0; item < ListItemCount(control); ++item) {
+        RECT label{};
+        ASSERT_TRUE(ListItemRect(control, item, LVIR_LABEL, label));
+        EXPECT_LE(font.Extent(ListItemText(control, item)).cx + 2, label.right - label.left) << "item " << item;
+        EXPECT_LE(lineHeight, label.bottom - label.top) << "item " << item << " height";
+      }
+    }
+  }
+}
+
+// The same in the window the main window's `button` opens; `close` closes it.
+void ExpectTextsFitIn(const ProgramUnderTest& run, HWND main, int button, const wchar_t* windowClass, int close,
+                      Language language, int dpi) {
+  ASSERT_TRUE(WaitUntil([&] { return IsEnabled(main); }));
+  Click(Control(main, button));
+  HWND window = WaitForTopLevel(run.pid(), windowClass);
+  ASSERT_TRUE(window) << Utf8(windowClass) << " did not open";
+  {
+    SCOPED_TRACE(Utf8(windowClass));
+    ExpectTextsFit(window, language, dpi);
+  }
+  ClickAndWaitHidden(window, close);
+}
+
+class MissingFont : public UiTest, public ::testing::WithParamInterface<std::tuple<Edition, Language, int>> {};
+
+TEST_P(MissingFont, EveryTextFitsItsControlInAFaceTheSystemHas) {
+  const auto [edition, language, dpi] = GetParam();
+  DesignedFontRemoved removed;
+  sandbox.UseDpi(dpi);
+  sandbox.InstallBoth(edition, language);
+  ProgramUnderTest* run;
+  HWND main = StartToMainWindow(run, edition);
+  ASSERT_TRUE(main);
+  {
+    SCOPED_TRACE("main window");
+    ExpectTextsFit(main, language, dpi);
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectTextsFitIn(*run, main, IdButtonSupport, L"TForm3", IdSupportOk, language, dpi));
+  if (edition == Edition::Fs2002) {
+    ASSERT_NO_FATAL_FAILURE(ExpectTextsFitIn(*run, main, IdAction3, L"TForm2", IdAirportCancel, language, dpi));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EditionLanguageDpi, MissingFont,
+                         ::testing::Combine(UI_ALL_EDITIONS,
+                                            ::testing::Values(Language::English, Language::Japanese),
+                                            ::testing::Values(96, 144, 192)),
+                         [](const auto& info) {
+                           return std::string(Name(std::get<0>(info.param))) + "_" + Name(std::get<1>(info.param)) +
+                                  "_" + std::to_string(std::get<2>(info.param));
+                         });
 
 }  // namespace
 }  // namespace ui

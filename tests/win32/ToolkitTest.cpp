@@ -1,8 +1,9 @@
 // The form toolkit under faults: a modal showing that fails gives the other
 // windows their input back, a layout that names a missing frame is refused
 // when the form is made, and an exception from our code never unwinds through
-// the system's window enumeration. And a change of the system's colours
-// reaches what a form draws itself.
+// the system's window enumeration. A change of the system's colours reaches
+// what a form draws itself, and a form shown on a monitor of another scale
+// takes that scale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "Unit2.h"
+#include "toolkit/Dpi.h"
 #include "toolkit/Form.h"
 #include "toolkit/ThreadWindows.h"
 
@@ -218,6 +220,82 @@ TEST(SystemColours, TheCheckListIsDrawnInTheNewColoursPicturesIncluded) {
   EXPECT_EQ(CountOf(pixels, oldWindow), 0u) << "parts of the list keep the old window colour";
   EXPECT_GT(CountOf(pixels, black), pixels.size() / 2) << "the background is not the new window colour";
   EXPECT_GT(CountOf(pixels, yellow), 0u) << "no text in the new text colour";
+}
+
+// ---------------------------------------------------------------------------
+// Monitors of other scales. Under Wine one display has one scale, so the
+// monitor's scale comes from the replaceable look-up.
+
+int (*const kSystemMonitorDpi)(POINT) = MonitorDpiAt;
+int monitorDpiForTest = 96;
+
+class MonitorDpiForTest {
+ public:
+  explicit MonitorDpiForTest(int dpi) {
+    monitorDpiForTest = dpi;
+    MonitorDpiAt = [](POINT) { return monitorDpiForTest; };
+  }
+  ~MonitorDpiForTest() { MonitorDpiAt = kSystemMonitorDpi; }
+};
+
+// A table value at a scale, rounded to the nearest pixel.
+int Scaled(int value, int dpi) { return (value * dpi + 48) / 96; }
+
+// The outer size of a window of this style around a client area, at a scale.
+SIZE FrameAround(HWND window, int width, int height, int dpi) {
+  RECT frame{0, 0, width, height};
+  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  const auto adjust = reinterpret_cast<AdjustForDpi>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+  if (!adjust || !adjust(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi)))
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+TEST(MonitorScale, AFormShownOnAMonitorOfAnotherScaleIsLaidOutAtItBeforeItAppears) {
+  const TControlRow<FramedForm> rows[] = {
+      {FORM_CONTROL(FramedForm, Frame), kFrame, 0, {10, 20, 150, 60}, 0, "frame", nullptr, coNone},
+      {FORM_CONTROL(FramedForm, Button), kInFrame, kFrame, {5, 7, 50, 20}, 0, "button", nullptr, coNone},
+  };
+  FramedForm form(rows);
+  ASSERT_EQ(form.Dpi(), 96) << "the tests run at 100 %";
+  for (int dpi : {144, 192, 96}) {
+    SCOPED_TRACE(dpi);
+    MonitorDpiForTest monitor(dpi);
+    bool hiddenWhenLaidOut = false;
+    form.OnShow = [&] { hiddenWhenLaidOut = !IsWindowVisible(form.Handle()); };
+    form.Show();
+    EXPECT_TRUE(hiddenWhenLaidOut);
+    EXPECT_EQ(form.Dpi(), dpi);
+    // The frame for the table's client area there (this display keeps its
+    // own title bar, so the client area itself cannot show it).
+    RECT outer{};
+    GetWindowRect(form.Handle(), &outer);
+    const SIZE expected = FrameAround(form.Handle(), Scaled(200, dpi), Scaled(100, dpi), dpi);
+    EXPECT_EQ(outer.right - outer.left, expected.cx);
+    EXPECT_EQ(outer.bottom - outer.top, expected.cy);
+    RECT button{};
+    GetWindowRect(form.Button.Handle(), &button);
+    MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&button), 2);
+    EXPECT_EQ(button.left, Scaled(10, dpi) + Scaled(5, dpi));
+    EXPECT_EQ(button.right - button.left, Scaled(50, dpi));
+    ShowWindow(form.Handle(), SW_HIDE);
+  }
+}
+
+TEST(MonitorScale, TheSizeAskedForAnotherScaleIsTheTablesAtThatScale) {
+  VisibleForm form;
+  for (int dpi : {120, 144, 192, 96}) {
+    SCOPED_TRACE(dpi);
+    // Windows' own proposal: the current size scaled, frame and all.
+    SIZE size{1, 1};
+    EXPECT_TRUE(SendMessageW(form.Handle(), 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi, reinterpret_cast<LPARAM>(&size)));
+    const SIZE expected = FrameAround(form.Handle(), Scaled(200, dpi), Scaled(100, dpi), dpi);
+    EXPECT_EQ(size.cx, expected.cx);
+    EXPECT_EQ(size.cy, expected.cy);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "FacilityAction.h"
 #include "MemoryFiles.h"
 #include "Scenery.h"
+#include "SceneryTexts.h"
 #include "ScratchFolder.h"
 #include "TrafficFile.h"
 #include "WinFiles.h"
@@ -44,15 +45,28 @@ struct Plan {
   Fault fault{};
   int counted = 0;
   std::string failedCall;
-  // Every move over a file refused, as a rename out of the user's VirtualStore may be.
-  bool refuseMoves = false;
+  // Every move over an existing file of this name refused ("*": of any
+  // name), as a rename out of the user's VirtualStore may be.
+  std::string refuseMovesOver;
+  // Every call from failAt on fails too: a disk that stays full, a drive
+  // that is gone.
+  bool staysFailing = false;
 } plan;
 
 bool Trips(const char* call) {
-  if (++plan.counted != plan.failAt) return false;
-  plan.failedCall = call;
+  ++plan.counted;
+  if (plan.failAt == 0 || plan.counted < plan.failAt || (plan.counted > plan.failAt && !plan.staysFailing))
+    return false;
+  if (plan.counted == plan.failAt) plan.failedCall = call;
   SetLastError(plan.fault.error);
   return true;
+}
+
+bool MoveRefusedOver(LPCSTR to) {
+  if (plan.refuseMovesOver.empty() || GetFileAttributesA(to) == INVALID_FILE_ATTRIBUTES) return false;
+  const std::string target(to);
+  const std::string name = target.substr(target.find_last_of('\\') + 1);
+  return plan.refuseMovesOver == "*" || lstrcmpiA(name.c_str(), plan.refuseMovesOver.c_str()) == 0;
 }
 
 DWORD WINAPI FailingGetFileAttributes(LPCSTR path) {
@@ -101,7 +115,7 @@ BOOL WINAPI FailingCloseHandle(HANDLE handle) {
 }
 BOOL WINAPI FailingMoveFileEx(LPCSTR from, LPCSTR to, DWORD flags) {
   if (Trips("MoveFileExA")) return FALSE;
-  if (plan.refuseMoves && GetFileAttributesA(to) != INVALID_FILE_ATTRIBUTES) {
+  if (MoveRefusedOver(to)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
@@ -114,6 +128,12 @@ HANDLE WINAPI FailingFindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATAA found) {
 BOOL WINAPI FailingFindNextFile(HANDLE search, LPWIN32_FIND_DATAA found) {
   return !Trips("FindNextFileA") && FindNextFileA(search, found);
 }
+BOOL WINAPI FailingSetFilePointerEx(HANDLE file, LARGE_INTEGER to, PLARGE_INTEGER at, DWORD method) {
+  return !Trips("SetFilePointerEx") && SetFilePointerEx(file, to, at, method);
+}
+// The waits between tries of a held-up step cost no time here.
+int waits = 0;
+void WINAPI NoWait(DWORD) { ++waits; }
 
 TWinFileCalls FailingCalls() {
   TWinFileCalls calls;
@@ -132,6 +152,8 @@ TWinFileCalls FailingCalls() {
   calls.deleteFile = FailingDeleteFile;
   calls.findFirstFile = FailingFindFirstFile;
   calls.findNextFile = FailingFindNextFile;
+  calls.setFilePointerEx = FailingSetFilePointerEx;
+  calls.sleep = NoWait;
   return calls;
 }
 
@@ -198,12 +220,14 @@ class WinFaultTest : public ::testing::TestWithParam<Scenario> {
     std::string backup;
     std::vector<std::string> names;
     std::string boxes;  // what the user saw, for the failure messages
+    const Bilingual* lastText = nullptr;
   };
 
-  Outcome Run(const std::string& config, int failAt, const Fault& fault, bool removal, bool refuseMoves = false) {
+  Outcome Run(const std::string& config, int failAt, const Fault& fault, bool removal,
+              const std::string& refuseMovesOver = {}, bool staysFailing = false) {
     Arrange(config);
     for (auto& entry : fs2004::AData) entry = A_DATA{};
-    plan = Plan{failAt, fault, 0, {}, refuseMoves};
+    plan = Plan{failAt, fault, 0, {}, refuseMovesOver, staysFailing};
     TWinFiles files(FailingCalls());
     ScriptedMessages messages;  // Yes to the read-only prompt and to keeping an area
     TSceneryMachine machine{files, messages, nullptr, [] { return false; }};
@@ -216,6 +240,7 @@ class WinFaultTest : public ::testing::TestWithParam<Scenario> {
     for (const auto& box : messages.boxes) {
       outcome.errorShown = outcome.errorShown || box.kind == BoxKind::Error;
       outcome.boxes += box.text->english + std::string(" [") + box.argument + "]\n";
+      outcome.lastText = box.text;
     }
     outcome.config = ReadWhole(Config());
     outcome.backup = ReadWhole(Backup());
@@ -267,22 +292,128 @@ TEST_P(WinFaultTest, EveryFailedCallLeavesTheOldOrTheNewFileAndNoTemporaryOne) {
   }
 }
 
-// Where a rename over the file is refused, the new content is written into the
-// file itself, behind the backup just made.
-TEST_P(WinFaultTest, MoveRefusedWithAccessDeniedWritesInPlace) {
+// Where a rename over scenery.cfg is refused for good, the new content is
+// written into the file itself, behind the backup just made. A backup is
+// never written so: refused over it too, the action stops before
+// scenery.cfg is touched.
+TEST_P(WinFaultTest, MoveRefusedWritesSceneryCfgInPlaceButNeverTheBackup) {
   std::string old = kUsersFile;
   if (GetParam().removal) old = Run(kUsersFile, 0, kFaults[0], false).config;
   const Outcome clean = Run(old, 0, kFaults[0], GetParam().removal);
-  const Outcome refused = Run(old, 0, kFaults[0], GetParam().removal, true);
-  EXPECT_TRUE(refused.completed) << refused.boxes;
-  EXPECT_FALSE(refused.errorShown) << refused.boxes;
-  EXPECT_EQ(refused.config, clean.config);
-  EXPECT_EQ(refused.backup, old);
-  EXPECT_EQ(refused.names, (std::vector<std::string>{"scenery.MV_BAK", "scenery.cfg"}));
+  const std::vector<std::string> names = {"scenery.MV_BAK", "scenery.cfg"};
+
+  const Outcome inPlace = Run(old, 0, kFaults[0], GetParam().removal, "scenery.cfg");
+  EXPECT_TRUE(inPlace.completed) << inPlace.boxes;
+  EXPECT_FALSE(inPlace.errorShown) << inPlace.boxes;
+  EXPECT_EQ(inPlace.config, clean.config);
+  EXPECT_EQ(inPlace.backup, old);
+  EXPECT_EQ(inPlace.names, names);
+
+  const Outcome everywhere = Run(old, 0, kFaults[0], GetParam().removal, "*");
+  EXPECT_FALSE(everywhere.completed);
+  EXPECT_EQ(everywhere.lastText, &texts::kBackupNotMade) << everywhere.boxes;
+  EXPECT_EQ(everywhere.config, old);
+  EXPECT_EQ(everywhere.backup, kOlderBackup);
+  EXPECT_EQ(everywhere.names, names);
+}
+
+// The write into scenery.cfg itself, with each of its calls failing in turn,
+// once or from then on: whatever the file holds, the user is told the truth.
+// Completed: the new content. "Not changed": the old one, put back. "May be
+// damaged": only when putting it back failed too, and the backup holds it.
+TEST_P(WinFaultTest, WriteInPlaceUnderFaultsTellsWhatTheFileHolds) {
+  std::string old = kUsersFile;
+  if (GetParam().removal) old = Run(kUsersFile, 0, kFaults[0], false).config;
+  const Outcome clean = Run(old, 0, kFaults[0], GetParam().removal, "scenery.cfg");
+  ASSERT_TRUE(clean.completed) << clean.boxes;
+  const int total = calls;
+  int damaged = 0;
+  for (const bool stays : {false, true}) {
+    for (const Fault& fault : kFaults) {
+      for (int n = 1; n <= total; ++n) {
+        const Outcome run = Run(old, n, fault, GetParam().removal, "scenery.cfg", stays);
+        SCOPED_TRACE(std::string(fault.name) + (stays ? " from" : " at") + " call " + std::to_string(n) + " (" +
+                     plan.failedCall + ")");
+        if (run.completed) {
+          EXPECT_EQ(run.config, clean.config);
+          EXPECT_FALSE(run.errorShown) << run.boxes;
+        } else if (run.lastText == &texts::kSceneryCfgMayBeDamaged) {
+          EXPECT_TRUE(stays) << "one failed call must not keep the old bytes from going back";
+          EXPECT_EQ(run.backup, old) << "the message sends the user to the backup";
+          ++damaged;
+        } else {
+          EXPECT_TRUE(run.errorShown) << "the user must hear why nothing changed";
+          EXPECT_EQ(run.config, old) << run.boxes;
+        }
+        EXPECT_TRUE(run.backup == kOlderBackup || run.backup == old) << "the backup must be whole";
+      }
+    }
+  }
+  EXPECT_GT(damaged, 0) << "no fault reached the write-back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, WinFaultTest, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::string Pattern(std::size_t size, char seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 7 % 251);
+  return bytes;
+}
+
+// The write in place at the seam, its old bytes read and its new ones
+// written over more than one chunk, growing and shrinking the file: each call
+// failing in turn, once or from then on. The result is the file's state.
+TEST(WinInPlaceTest, EachCallFailingLeavesTheNewOrTheOldBytesOrSaysItMayBeDamaged) {
+  ScratchFolder scratch{"tessmo-in-place"};
+  const std::string path = scratch.path() + "\\scenery.cfg";
+  const struct {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"grows", Pattern((1 << 20) + 10, 'a'), Pattern((2 << 20) + 10, 'b')},
+      {"shrinks", Pattern((2 << 20) + 10, 'c'), Pattern((1 << 20) + 10, 'd')},
+  };
+  const Fault faults[] = {kFaults[0], kFaults[3], kFaults[4]};
+  using Result = IFiles::ReplaceResult;
+  for (const auto& c : cases) {
+    auto replace = [&](int failAt, const Fault& fault, bool stays) {
+      WriteWhole(path, c.before);
+      plan = Plan{failAt, fault, 0, {}, "scenery.cfg", stays};
+      TWinFiles files(FailingCalls());
+      const Result result = files.ReplaceInPieces(path, [&](const IFiles::PutPiece& put) { return put(c.after); });
+      plan.failAt = 0;
+      return result;
+    };
+    ASSERT_EQ(replace(0, kFaults[0], false), Result::Replaced) << c.name;
+    ASSERT_EQ(ReadWhole(path), c.after) << c.name;
+    const int total = plan.counted;
+    int damaged = 0;
+    for (const bool stays : {false, true}) {
+      for (const Fault& fault : faults) {
+        for (int n = 1; n <= total; ++n) {
+          const Result result = replace(n, fault, stays);
+          SCOPED_TRACE(std::string(c.name) + ", " + fault.name + (stays ? " from" : " at") + " call " +
+                       std::to_string(n) + " (" + plan.failedCall + ")");
+          const std::string now = ReadWhole(path);
+          switch (result) {
+            case Result::Replaced: EXPECT_TRUE(now == c.after) << "not the new content"; break;
+            case Result::Unchanged: EXPECT_TRUE(now == c.before) << "said unchanged, but changed"; break;
+            case Result::MayBeDamaged:
+              EXPECT_TRUE(stays) << "one failed call must not keep the old bytes from going back";
+              ++damaged;
+              break;
+          }
+          // A temporary file whose deletion failed is the next action's to remove.
+          if (!stays && plan.failedCall != "DeleteFileA")
+            EXPECT_EQ(NamesIn(scratch.path()), std::vector<std::string>{"scenery.cfg"});
+        }
+      }
+    }
+    EXPECT_GT(damaged, 0) << c.name << ": no fault reached the write-back";
+  }
+}
 
 }  // namespace
 

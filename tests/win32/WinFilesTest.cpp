@@ -4,7 +4,10 @@
 #include <windows.h>
 #include <winioctl.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "Machine.h"
 #include "ScratchFolder.h"
@@ -322,17 +325,20 @@ TEST_F(WinFilesTest, ReplaceKeepsAHiddenOrSystemFileSo) {
   }
 }
 
-// Under Program Files a rename over the user's file may be refused while a
-// write into it is allowed (and virtualized). The refusals that are the
-// user's to hear about still stop it: a read-only file, one another program holds.
+// A rename over the user's file may be refused for good while a write into
+// it is allowed. scenery.cfg is then written in place; a copy (a backup, the
+// traffic file) never is. The refusals that are the user's to hear about
+// still stop it: a read-only file, one another program holds.
 BOOL WINAPI RefuseMove(LPCSTR, LPCSTR, DWORD) {
   SetLastError(ERROR_ACCESS_DENIED);
   return FALSE;
 }
+void WINAPI NoWait(DWORD) {}
 
-TEST_F(WinFilesTest, MoveRefusedWithAccessDeniedWritesTheTargetInPlace) {
+TEST_F(WinFilesTest, MoveRefusedWritesSceneryCfgInPlaceButNoCopy) {
   TWinFileCalls calls;
   calls.moveFileEx = RefuseMove;
+  calls.sleep = NoWait;
   TWinFiles refusing(calls);
   Write("scenery.cfg", "a longer old content");
   ASSERT_TRUE(SetFileAttributesA(In("scenery.cfg").c_str(), FILE_ATTRIBUTE_HIDDEN));
@@ -341,15 +347,11 @@ TEST_F(WinFilesTest, MoveRefusedWithAccessDeniedWritesTheTargetInPlace) {
   EXPECT_TRUE(GetFileAttributesA(In("scenery.cfg").c_str()) & FILE_ATTRIBUTE_HIDDEN);
 
   Write("Traffic_Harvo4.bgl", "traffic");
-  const HANDLE source = CreateFileA(In("Traffic_Harvo4.bgl").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-  const FILETIME older{0x2A5C8000, 0x01C4B5E8};
-  SetFileTime(source, nullptr, nullptr, &older);
-  CloseHandle(source);
   Write("copy.bgl", "an older copy, longer");
-  ASSERT_TRUE(refusing.Copy(In("Traffic_Harvo4.bgl"), In("copy.bgl")));
-  EXPECT_EQ(Read("copy.bgl"), "traffic");
-  EXPECT_TRUE(LastWriteOf(In("copy.bgl")) == older);
+  EXPECT_FALSE(refusing.Copy(In("Traffic_Harvo4.bgl"), In("copy.bgl")));
+  EXPECT_EQ(Read("copy.bgl"), "an older copy, longer");
+  EXPECT_FALSE(refusing.CopyHeld(In("Traffic_Harvo4.bgl"), "traffic", In("copy.bgl")));
+  EXPECT_EQ(Read("copy.bgl"), "an older copy, longer");
 
   // A file that is not there cannot be written in place.
   EXPECT_FALSE(refusing.Replace(In("absent.cfg"), "new"));
@@ -367,6 +369,284 @@ TEST_F(WinFilesTest, MoveRefusedWithAccessDeniedWritesTheTargetInPlace) {
   CloseHandle(held);
   EXPECT_EQ(Read("scenery.cfg"), "new");
   EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"Traffic_Harvo4.bgl", "copy.bgl", "scenery.cfg"}));
+}
+
+// Another program holds a file for a moment, as a virus scanner does right
+// after a write. The test's own handle stands in for it, and the waits
+// between tries are where it lets go (or never does).
+HANDLE heldByOther = INVALID_HANDLE_VALUE;
+std::size_t releaseAtWait = 0;  // 0: held for good
+std::vector<DWORD> waited;
+
+void WINAPI WaitWhileHeld(DWORD milliseconds) {
+  waited.push_back(milliseconds);
+  if (waited.size() == releaseAtWait && heldByOther != INVALID_HANDLE_VALUE) {
+    CloseHandle(heldByOther);
+    heldByOther = INVALID_HANDLE_VALUE;
+  }
+}
+
+struct HeldStep {
+  const char* name;
+  const char* held;  // the file the other program holds
+  DWORD share;       // what it lets others do meanwhile
+  // The step; true when it did what it was asked.
+  bool (*run)(TWinFiles& files, const std::string& folder);
+};
+
+const HeldStep kHeldSteps[] = {
+    {"the move over scenery.cfg", "scenery.cfg", FILE_SHARE_READ | FILE_SHARE_WRITE,
+     [](TWinFiles& f, const std::string& in) { return f.Replace(in + "\\scenery.cfg", "new"); }},
+    {"the move over the backup", "scenery.MV_BAK", FILE_SHARE_READ | FILE_SHARE_WRITE,
+     [](TWinFiles& f, const std::string& in) { return f.Copy(in + "\\scenery.cfg", in + "\\scenery.MV_BAK"); }},
+    {"creating the temporary file", "scenery.~~~", 0,
+     [](TWinFiles& f, const std::string& in) { return f.Replace(in + "\\scenery.cfg", "new"); }},
+    {"opening the source", "scenery.cfg", 0,
+     [](TWinFiles& f, const std::string& in) { return f.Copy(in + "\\scenery.cfg", in + "\\scenery.MV_BAK"); }},
+    {"deleting the traffic file", "Traffic_Harvo4.bgl", FILE_SHARE_READ | FILE_SHARE_WRITE,
+     [](TWinFiles& f, const std::string& in) {
+       return f.Remove(in + "\\Traffic_Harvo4.bgl") && !f.Exists(in + "\\Traffic_Harvo4.bgl");
+     }},
+};
+
+TEST_F(WinFilesTest, EveryStepWaitsForAFileHeldForAMomentAndNotForever) {
+  TWinFileCalls calls;
+  calls.sleep = WaitWhileHeld;
+  TWinFiles waiting(calls);
+  for (const auto& step : kHeldSteps) {
+    for (const std::size_t release : {std::size_t{3}, std::size_t{0}}) {
+      SCOPED_TRACE(std::string(step.name) + (release ? ", let go at the third wait" : ", held for good"));
+      for (const auto& name : NamesIn(folder)) DeleteFileA(In(name).c_str());
+      Write("scenery.cfg", "old");
+      Write("scenery.MV_BAK", "older");
+      Write("Traffic_Harvo4.bgl", "traffic");
+      if (std::string(step.held) == "scenery.~~~") Write("scenery.~~~", "left by a killed run");
+      const auto before = NamesIn(folder);
+      heldByOther = CreateFileA(In(step.held).c_str(), GENERIC_READ, step.share, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(heldByOther, INVALID_HANDLE_VALUE);
+      waited.clear();
+      releaseAtWait = release;
+      const bool done = step.run(waiting, folder);
+      if (heldByOther != INVALID_HANDLE_VALUE) CloseHandle(heldByOther);
+      heldByOther = INVALID_HANDLE_VALUE;
+      if (release) {
+        EXPECT_TRUE(done);
+        EXPECT_EQ(waited.size(), release);
+      } else {
+        EXPECT_FALSE(done);
+        EXPECT_EQ(Read("scenery.cfg"), "old");
+        EXPECT_EQ(Read("scenery.MV_BAK"), "older");
+        // Every step that met the file waited for it, in the same growing
+        // waits of about one to two seconds in all.
+        ASSERT_FALSE(waited.empty());
+        const std::vector<DWORD> first(waited.begin(), waited.begin() + std::min<std::size_t>(waited.size(), 10));
+        DWORD total = 0;
+        for (std::size_t i = 0; i < first.size(); ++i) {
+          total += first[i];
+          if (i) EXPECT_GT(first[i], first[i - 1]);
+        }
+        EXPECT_GE(total, 1000u);
+        EXPECT_LE(total, 2000u);
+        EXPECT_EQ(waited.size() % first.size(), 0u);
+        for (std::size_t i = 0; i < waited.size(); ++i) EXPECT_EQ(waited[i], first[i % first.size()]);
+      }
+    }
+  }
+}
+
+// UAC virtualization as Windows applies it to a legacy program, at its
+// worst for us: files in the protected folder are never written; a write
+// into one goes to a copy that Windows makes in the user's store, which from
+// then on the name reaches; a new file is made in the store; a rename into
+// the protected folder is refused.
+std::string protectedFolder;  // with its trailing backslash
+std::string storeFolder;
+
+// The protected file a path names, and its copy in the store; none for paths
+// elsewhere and for the folder itself.
+bool InProtected(const std::string& path, std::string& stored) {
+  if (path.size() <= protectedFolder.size() || lstrcmpiA(path.substr(0, protectedFolder.size()).c_str(),
+                                                         protectedFolder.c_str()) != 0)
+    return false;
+  stored = storeFolder + path.substr(protectedFolder.size());
+  return true;
+}
+
+std::string Virtualized(const std::string& path, bool writes) {
+  std::string stored;
+  if (!InProtected(path, stored)) return path;
+  if (GetFileAttributesA(stored.c_str()) != INVALID_FILE_ATTRIBUTES) return stored;
+  if (!writes) return path;
+  CopyFileA(path.c_str(), stored.c_str(), TRUE);  // a new file has nothing to copy
+  return stored;
+}
+
+HANDLE WINAPI VirtualizedCreateFile(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                    DWORD disposition, DWORD flags, HANDLE model) {
+  const bool writes = (access & (GENERIC_WRITE | GENERIC_ALL)) || disposition == CREATE_ALWAYS ||
+                      disposition == CREATE_NEW || disposition == OPEN_ALWAYS || disposition == TRUNCATE_EXISTING;
+  return CreateFileA(Virtualized(path, writes).c_str(), access, share, security, disposition, flags, model);
+}
+DWORD WINAPI VirtualizedGetFileAttributes(LPCSTR path) { return GetFileAttributesA(Virtualized(path, false).c_str()); }
+BOOL WINAPI VirtualizedGetFileAttributesEx(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID data) {
+  return GetFileAttributesExA(Virtualized(path, false).c_str(), level, data);
+}
+BOOL WINAPI VirtualizedSetFileAttributes(LPCSTR path, DWORD attributes) {
+  return SetFileAttributesA(Virtualized(path, true).c_str(), attributes);
+}
+BOOL WINAPI VirtualizedDeleteFile(LPCSTR path) {
+  std::string stored;
+  const std::string real = Virtualized(path, false);
+  if (InProtected(real, stored)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return DeleteFileA(real.c_str());
+}
+BOOL WINAPI VirtualizedMoveFileEx(LPCSTR from, LPCSTR to, DWORD flags) {
+  std::string stored;
+  if (InProtected(to, stored)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return MoveFileExA(Virtualized(from, false).c_str(), to, flags);
+}
+
+class VirtualStoreTest : public WinFilesTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CreateDirectoryA(In("FS9").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(In("VirtualStore").c_str(), nullptr));
+    protectedFolder = In("FS9") + "\\";
+    storeFolder = In("VirtualStore") + "\\";
+    calls.createFile = VirtualizedCreateFile;
+    calls.getFileAttributes = VirtualizedGetFileAttributes;
+    calls.getFileAttributesEx = VirtualizedGetFileAttributesEx;
+    calls.setFileAttributes = VirtualizedSetFileAttributes;
+    calls.deleteFile = VirtualizedDeleteFile;
+    calls.moveFileEx = VirtualizedMoveFileEx;
+    calls.sleep = NoWait;
+  }
+  std::string Protected(const std::string& name) const { return protectedFolder + name; }
+  std::string Stored(const std::string& name) const { return storeFolder + name; }
+  std::string Bytes(const std::string& path) {
+    std::string bytes;
+    return ReadBack(files, path, bytes) == IFiles::ReadResult::Ok ? bytes : "(absent)";
+  }
+
+  TWinFileCalls calls;
+};
+
+// Windows' own copy in the store is where the move can be made: the
+// content is replaced in one step there, never written into a file, and the
+// protected original is not touched.
+TEST_F(VirtualStoreTest, ARefusedMoveIsMadeInTheUsersCopy) {
+  if (!calls.finalPathNameByHandle) GTEST_SKIP() << "the system cannot tell where a file lies";
+  Write("FS9\\scenery.cfg", "as installed");
+  Write("FS9\\scenery.MV_BAK", "an older backup");
+  TWinFiles virtualized(calls);
+  ASSERT_TRUE(virtualized.CopyHeld(Protected("scenery.cfg"), "as installed", Protected("scenery.MV_BAK")));
+  ASSERT_TRUE(virtualized.Replace(Protected("scenery.cfg"), "registered"));
+  // A new file, where Windows makes it.
+  ASSERT_TRUE(virtualized.Copy(Protected("scenery.cfg"), Protected("NewScenery.CFG")));
+  EXPECT_EQ(Bytes(Stored("scenery.cfg")), "registered");
+  EXPECT_EQ(Bytes(Stored("scenery.MV_BAK")), "as installed");
+  EXPECT_EQ(Bytes(Stored("NewScenery.CFG")), "registered");
+  EXPECT_EQ(Bytes(Protected("scenery.cfg")), "as installed");
+  EXPECT_EQ(Bytes(Protected("scenery.MV_BAK")), "an older backup");
+  EXPECT_EQ(NamesIn(In("FS9")), (std::vector<std::string>{"scenery.MV_BAK", "scenery.cfg"}));
+  EXPECT_EQ(NamesIn(In("VirtualStore")),
+            (std::vector<std::string>{"NewScenery.CFG", "scenery.MV_BAK", "scenery.cfg"}));
+  // Once the copy is there, the name reaches it and the move is an ordinary one.
+  ASSERT_TRUE(virtualized.Replace(Protected("scenery.cfg"), "removed again"));
+  EXPECT_EQ(Bytes(Stored("scenery.cfg")), "removed again");
+  EXPECT_EQ(Bytes(Protected("scenery.cfg")), "as installed");
+}
+
+// Where it cannot be told where the file lies (XP has no such call), the
+// path stays as given: the move is refused, scenery.cfg is written in place,
+// which Windows redirects to the store, and a backup is not made at all.
+TEST_F(VirtualStoreTest, WithoutTheCallTheFileIsWrittenInPlaceAndNoBackupMade) {
+  calls.finalPathNameByHandle = nullptr;
+  Write("FS9\\scenery.cfg", "as installed");
+  Write("FS9\\scenery.MV_BAK", "an older backup");
+  TWinFiles virtualized(calls);
+  EXPECT_FALSE(virtualized.Copy(Protected("scenery.cfg"), Protected("scenery.MV_BAK")));
+  ASSERT_TRUE(virtualized.Replace(Protected("scenery.cfg"), "registered"));
+  EXPECT_EQ(Bytes(Stored("scenery.cfg")), "registered");
+  EXPECT_EQ(Bytes(Protected("scenery.cfg")), "as installed");
+  EXPECT_EQ(Bytes(Protected("scenery.MV_BAK")), "an older backup");
+  EXPECT_EQ(NamesIn(In("FS9")), (std::vector<std::string>{"scenery.MV_BAK", "scenery.cfg"}));
+}
+
+// Where the system says a file lies: the real answer, except for handles to
+// the paths a test names.
+std::map<HANDLE, std::string> openedAs;
+std::map<std::string, std::wstring> answers;
+
+HANDLE WINAPI NotedCreateFile(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                              DWORD disposition, DWORD flags, HANDLE model) {
+  const HANDLE handle = CreateFileA(path, access, share, security, disposition, flags, model);
+  if (handle != INVALID_HANDLE_VALUE) openedAs[handle] = path;
+  return handle;
+}
+DWORD WINAPI AnsweredFinalPath(HANDLE handle, LPWSTR buffer, DWORD size, DWORD flags) {
+  const auto opened = openedAs.find(handle);
+  std::string path = opened == openedAs.end() ? "" : opened->second;
+  if (!path.empty() && path.back() == '\\') path.pop_back();
+  const auto answer = answers.find(path);
+  if (answer == answers.end()) return TWinFileCalls{}.finalPathNameByHandle(handle, buffer, size, flags);
+  if (answer->second.size() >= size) return static_cast<DWORD>(answer->second.size() + 1);
+  lstrcpyW(buffer, answer->second.c_str());
+  return static_cast<DWORD>(answer->second.size());
+}
+
+std::wstring Wide(const std::string& ansi) {
+  std::wstring wide(ansi.size(), L'\0');
+  wide.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0],
+                                  static_cast<int>(wide.size())));
+  return wide;
+}
+
+// A link is followed, so that it keeps pointing at the library; every other
+// answer the system may give keeps the path as the user gave it.
+TEST_F(WinFilesTest, TheFileIsWrittenWhereItLiesOnlyWhereThatIsSureAndOtherThanGiven) {
+  ASSERT_TRUE(CreateDirectoryA(In("FS9").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(In("library").c_str(), nullptr));
+  const std::string given = In("FS9\\scenery.cfg");
+  const std::wstring longForm = L"\\\\?\\" + Wide(In("library\\scenery.cfg"));
+  const struct {
+    const char* name;
+    std::wstring file;    // what the system says of the file
+    std::wstring folder;  // and of its folder; empty: its real answer
+    bool followed;
+  } cases[] = {
+      {"a link to another folder", longForm, L"", true},
+      {"a link in the plain form", Wide(In("library\\scenery.cfg")), L"", true},
+      {"a name outside the code page", L"\\\\?\\C:\\Users\\\u0100\u4E00\u00E9\\scenery.cfg", L"", false},
+      {"longer than a path may be", L"\\\\?\\C:\\" + std::wstring(250, L'x') + L"\\scenery.cfg", L"", false},
+      {"a mapped drive, named as its share", L"\\\\?\\UNC\\server\\games\\FS9\\scenery.cfg",
+       L"\\\\?\\UNC\\server\\games\\FS9", false},
+      {"a SUBST drive, named as its folder", L"\\\\?\\C:\\real\\FS9\\scenery.cfg", L"\\\\?\\C:\\real\\FS9\\", false},
+  };
+  TWinFileCalls calls;
+  calls.createFile = NotedCreateFile;
+  calls.finalPathNameByHandle = AnsweredFinalPath;
+  TWinFiles answered(calls);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("FS9\\scenery.cfg", "given");
+    Write("library\\scenery.cfg", "library");
+    answers = {{given, c.file}};
+    if (!c.folder.empty()) answers[In("FS9")] = c.folder;
+    openedAs.clear();
+    ASSERT_TRUE(answered.Replace(given, "new"));
+    answers.clear();
+    EXPECT_EQ(Read("FS9\\scenery.cfg"), c.followed ? "given" : "new");
+    EXPECT_EQ(Read("library\\scenery.cfg"), c.followed ? "new" : "library");
+    EXPECT_EQ(NamesIn(In("FS9")), std::vector<std::string>{"scenery.cfg"});
+    EXPECT_EQ(NamesIn(In("library")), std::vector<std::string>{"scenery.cfg"});
+  }
 }
 
 TEST_F(WinFilesTest, RemoveCountsAFileAlreadyGoneAsRemoved) {

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
 #include <new>
 #include <stdexcept>
 
@@ -34,6 +35,11 @@ void ActivateForm() {
   if (IsWindowVisible(target) && IsWindowEnabled(target)) SetForegroundWindow(target);
 }
 
+int CALLBACK NoteFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;  // one is enough
+}
+
 bool IsDialogClass(HWND window) {
   wchar_t name[16] = {};
   return GetClassNameW(window, name, 16) && lstrcmpW(name, L"#32770") == 0;
@@ -57,6 +63,37 @@ LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam,
 }
 
 }  // namespace
+
+bool FontFaceExists(const wchar_t* face) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+  bool found = false;
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &wanted, &NoteFontFound, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+TFontChoice ChooseFont(bool japanese) {
+  // "ＭＳ Ｐゴシック" belongs to Windows' optional Japanese fonts; a stock
+  // English Windows 10 or 11 lacks it, and GDI would put a face of other
+  // widths in its place, which the tight controls clip. Its English name
+  // names the same font.
+  for (const wchar_t* designed : {L"ＭＳ Ｐゴシック", L"MS PGothic"})
+    if (FontFaceExists(designed)) return {designed, SHIFTJIS_CHARSET, true};
+  if (japanese)
+    for (const wchar_t* face : {L"MS UI Gothic", L"Meiryo UI", L"Yu Gothic UI", L"Meiryo", L"Yu Gothic"})
+      if (FontFaceExists(face)) return {face, SHIFTJIS_CHARSET, false};
+  // The system's message font; the system's font links give it Japanese
+  // glyphs where it has none of its own. The size of the structure that XP
+  // knows: it ends with the message font.
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = offsetof(NONCLIENTMETRICSW, lfMessageFont) + sizeof metrics.lfMessageFont;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0) && metrics.lfMessageFont.lfFaceName[0])
+    return {metrics.lfMessageFont.lfFaceName, DEFAULT_CHARSET, false};
+  return {L"MS Shell Dlg", DEFAULT_CHARSET, false};
+}
 
 HWND TApplication::Handle() {
   if (handle_) return handle_;
@@ -113,12 +150,17 @@ TApplication::~TApplication() {
 }
 
 HFONT TApplication::Font(int dpi) {
-  HFONT& font = fonts_[dpi];
-  // Height -12 at 96 DPI: 9 points at every scale.
-  if (!font)
-    font = CreateFontW(ScaleToDpi(-12, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       L"ＭＳ Ｐゴシック");
+  HFONT& font = fonts_[{dpi, JapaneseMode}];
+  if (!font) {
+    const TFontChoice choice = ChooseFont(JapaneseMode);
+    // The designed face at height -12 at 96 DPI, 9 points at every scale; it
+    // has no internal leading, so its cells are 12 pixels high. Another face
+    // takes the same cell height, so that every text keeps the height the
+    // layout has room for (the check list's 12-pixel rows among them).
+    const int height = ScaleToDpi(choice.designed ? -12 : 12, dpi);
+    font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, choice.charset, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, choice.face.c_str());
+  }
   return font;
 }
 

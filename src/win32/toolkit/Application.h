@@ -12,6 +12,16 @@
 
 class TForm;
 
+// The face the windows are drawn in, as the system can give it.
+struct TFontChoice {
+  std::wstring face;
+  BYTE charset;
+  bool designed;  // the face the layouts were designed in
+};
+// Whether the system has a font of that face.
+bool FontFaceExists(const wchar_t* face);
+TFontChoice ChooseFont(bool japanese);
+
 class TApplication {
  public:
   void Initialize();
@@ -65,7 +75,9 @@ class TApplication {
   // such as a window procedure. It lets none pass itself.
   void HandleException();
 
-  // The one font of every window and control, at a display scale.
+  // The one font of every window and control, at a display scale: the
+  // designed face where the system has it, else one it has that suits the
+  // language (JapaneseMode as it is at the call).
   HFONT Font(int dpi);
 
   ~TApplication();
@@ -76,7 +88,7 @@ class TApplication {
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
-  std::map<int, HFONT> fonts_;  // by dots per inch
+  std::map<std::pair<int, bool>, HFONT> fonts_;  // by dots per inch and JapaneseMode
   HWND handle_ = nullptr;
 };
 

@@ -16,7 +16,21 @@ const HANDLE kPerMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(
 const HANDLE kPerMonitorAware = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3));
 constexpr int kProcessPerMonitorDpiAware = 2;  // PROCESS_DPI_AWARENESS
 
+constexpr int kEffectiveDpi = 0;  // MONITOR_DPI_TYPE
+
+int SystemMonitorDpiAt(POINT point) {
+  // Windows 8.1: shcore, from the system folder only.
+  using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const auto getDpi = SystemFunctionAs<GetDpiForMonitor>(L"shcore.dll", "GetDpiForMonitor");
+  UINT x = 0, y = 0;
+  if (getDpi && SUCCEEDED(getDpi(MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY), kEffectiveDpi, &x, &y)) && y > 0)
+    return static_cast<int>(y);
+  return SystemDpi();
+}
+
 }  // namespace
+
+int (*MonitorDpiAt)(POINT point) = &SystemMonitorDpiAt;
 
 void UseDisplayScale() {
   using SetContext = BOOL(WINAPI*)(HANDLE);

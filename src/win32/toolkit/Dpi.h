@@ -13,6 +13,10 @@ int SystemDpi();
 // Dots per inch of the monitor a window is on; the system's where the
 // system cannot tell monitors apart.
 int WindowDpi(HWND window);
+// Dots per inch of the monitor at a point of the screen, where a window is
+// about to appear; the system's where the system cannot tell monitors apart.
+// Replaceable, for the tests: a single display under Wine has one scale.
+extern int (*MonitorDpiAt)(POINT point);
 // The frame around a client rectangle at that scale: title bar and borders
 // grow with the scale on a per-monitor aware system.
 void AdjustFrameForDpi(RECT& frame, DWORD style, DWORD exStyle, int dpi);

@@ -12,6 +12,9 @@ namespace {
 
 // WM_DPICHANGED: Windows 8.1 and later send it; the headers for XP lack it.
 constexpr UINT kDpiChanged = 0x02E0;
+// WM_GETDPISCALEDSIZE: Windows 10 1703 asks it before a move to a monitor of
+// another scale.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 DWORD FrameStyle(TBorderStyle border) {
   switch (border) {
@@ -151,8 +154,20 @@ void TForm::ApplyDpi(int dpi, const RECT* suggested) {
   InvalidateRect(handle_, nullptr, TRUE);
 }
 
+void TForm::ApplyFont() {
+  const HFONT font = Application.Font(dpi_);
+  for (const auto& p : placements_)
+    SendMessageW(p.control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(handle_));
+}
+
 void TForm::Show() {
   if (OnShow) OnShow();
+  // Centred on the screen, laid out first at the scale of the monitor there
+  // if it is not the one the form last had: made at start-up, or shown last
+  // on another monitor, it would appear at the old scale until Windows moves it.
+  const POINT centre{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+  const int dpi = MonitorDpiAt(centre);
+  if (dpi != dpi_) ApplyDpi(dpi, nullptr);
   RECT frame;
   GetWindowRect(handle_, &frame);
   const int width = frame.right - frame.left;
@@ -293,6 +308,14 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       InvalidateRect(handle_, nullptr, TRUE);
       break;
+    case kGetDpiScaledSize: {
+      // The size the layout table gives at the new scale, so that the client
+      // area matches the table exactly there, not the old size scaled.
+      const RECT frame = FrameAt(properties_, static_cast<int>(wParam));
+      auto& size = *reinterpret_cast<SIZE*>(lParam);
+      size = {frame.right - frame.left, frame.bottom - frame.top};
+      return TRUE;
+    }
     case kDpiChanged:
       // Moved to a monitor of another scale: the rectangle Windows suggests
       // keeps the window where the user dragged it.

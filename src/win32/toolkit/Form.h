@@ -93,6 +93,9 @@ class TForm {
  protected:
   template <class Form, size_t N>
   void CreateControls(Form& self, const TControlRow<Form> (&rows)[N]);
+  // Gives every control the application's font again: the face may follow
+  // the language, which the main form learns after its controls exist.
+  void ApplyFont();
 
  private:
   struct Placement {
