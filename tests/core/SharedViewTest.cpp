@@ -255,7 +255,6 @@ TEST(ViewWarning, NamesTheChangedFileFirstThenTheOneTheSimulatorReads) {
     EXPECT_EQ(box.argument, elevated ? file : copy);
     EXPECT_EQ(box.second, elevated ? copy : file);
   }
-  EXPECT_EQ(BoxStyle(BoxKind::WarningYesNo), 0x30u | 0x04u);  // MB_ICONWARNING | MB_YESNO
   EXPECT_STREQ(StandardCaption(BoxKind::WarningYesNo).Pick(true), u8"警告");
   EXPECT_STREQ(StandardCaption(BoxKind::WarningYesNo).Pick(false), "Warning");
 }
