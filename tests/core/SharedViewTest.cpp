@@ -340,7 +340,8 @@ class ActionInVirtualizedFolder : public ::testing::TestWithParam<ActionCase> {
   }
 
   bool Run(Action action) {
-    const auto running = [this] { return simulatorRunning; };
+    const TSimulatorGuard running{&texts::kSimulatorRunningFs2004,
+                                  [this](const std::string&) { return simulatorRunning; }};
     TSceneryMachine scenery{files, messages, nullptr, [] { return false; }, running, probes.Make()};
     TTrafficMachine traffic{files, messages, [] { return true; }, running, probes.Make()};
     TFacilityMachine facility{files, messages, [this](const std::string&) { return ++installerStarts, true; },
@@ -431,7 +432,7 @@ TEST_P(ActionInVirtualizedFolder, NotAskedWhileTheSimulatorRuns) {
   messages.answers = {kAnswerYes, 2};  // Cancel to the guard's warning
   EXPECT_FALSE(Run(c.action));
   EXPECT_EQ(probes.tokenLooks, 0) << "the guard comes first";
-  EXPECT_EQ(messages.boxes.back().text, &texts::kSimulatorRunning);
+  EXPECT_EQ(messages.boxes.back().text, &texts::kSimulatorRunningFs2004);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, ActionInVirtualizedFolder, ::testing::ValuesIn(kActions),
