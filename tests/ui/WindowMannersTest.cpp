@@ -218,9 +218,10 @@ TEST_P(OpenBoxFirst, ComesToTheFrontWhenTheToolIsActivated) {
     SCOPED_TRACE(testing::Message() << "activation " << time);
     SetForegroundWindow(activated);
     RoundTrip(main);
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == open; }))
-        << "the foreground window is " << GetForegroundWindow() << ", not the open one " << open;
-    EXPECT_TRUE(Above(open, main)) << "the main window covers the open window";
+    // The activation and the z-order reach this process one after the other.
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == open && Above(open, main); }))
+        << "foreground " << GetForegroundWindow() << " (the open window is " << open << "), "
+        << (Above(open, main) ? "above" : "below") << " the main window";
   }
 
   if (c.supportWindow)
