@@ -57,6 +57,9 @@ struct DecisionCase {
   Cause cause;
 };
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const DecisionCase& c, std::ostream* out) { *out << c.name; }
+
 // Every combination: only one running elevated while the other is not, in a
 // virtualized folder, gives two views; an elevated tool sees them only when a
 // copy is there to be read.
@@ -172,6 +175,9 @@ struct StoreCase {
   std::string file;
   std::string copy;  // empty: none
 };
+
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const StoreCase& c, std::ostream* out) { *out << c.name; }
 
 const StoreCase kStoreCases[] = {
     {"ProgramFiles", "C:\\Program Files\\FS9\\scenery.cfg", kStore + "\\Program Files\\FS9\\scenery.cfg"},
