@@ -14,6 +14,11 @@ class TForm3 : public TForm {
   TPanel Panel1;
 
   void Button_OKClick(TControl* sender);
+
+ private:
+  void MakeControls();
+  std::wstring addonPath_;  // as start-up read it
+  bool controlsMade_ = false;
 };
 
 extern TForm3* Form3;

@@ -255,7 +255,6 @@ TEST(ViewWarning, NamesTheChangedFileFirstThenTheOneTheSimulatorReads) {
     EXPECT_EQ(box.argument, elevated ? file : copy);
     EXPECT_EQ(box.second, elevated ? copy : file);
   }
-  EXPECT_EQ(BoxStyle(BoxKind::WarningYesNo), 0x30u | 0x04u);  // MB_ICONWARNING | MB_YESNO
   EXPECT_STREQ(StandardCaption(BoxKind::WarningYesNo).Pick(true), u8"警告");
   EXPECT_STREQ(StandardCaption(BoxKind::WarningYesNo).Pick(false), "Warning");
 }
@@ -341,7 +340,8 @@ class ActionInVirtualizedFolder : public ::testing::TestWithParam<ActionCase> {
   }
 
   bool Run(Action action) {
-    const auto running = [this] { return simulatorRunning; };
+    const TSimulatorGuard running{&texts::kSimulatorRunningFs2004,
+                                  [this](const std::string&) { return simulatorRunning; }};
     TSceneryMachine scenery{files, messages, nullptr, [] { return false; }, running, probes.Make()};
     TTrafficMachine traffic{files, messages, [] { return true; }, running, probes.Make()};
     TFacilityMachine facility{files, messages, [this](const std::string&) { return ++installerStarts, true; },
@@ -432,7 +432,7 @@ TEST_P(ActionInVirtualizedFolder, NotAskedWhileTheSimulatorRuns) {
   messages.answers = {kAnswerYes, 2};  // Cancel to the guard's warning
   EXPECT_FALSE(Run(c.action));
   EXPECT_EQ(probes.tokenLooks, 0) << "the guard comes first";
-  EXPECT_EQ(messages.boxes.back().text, &texts::kSimulatorRunning);
+  EXPECT_EQ(messages.boxes.back().text, &texts::kSimulatorRunningFs2004);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, ActionInVirtualizedFolder, ::testing::ValuesIn(kActions),

@@ -226,16 +226,16 @@ TEST(SystemColours, TheCheckListIsDrawnInTheNewColoursPicturesIncluded) {
 // Monitors of other scales. Under Wine one display has one scale, so the
 // monitor's scale comes from the replaceable look-up.
 
-int (*const kSystemMonitorDpi)(POINT) = MonitorDpiAt;
+int (*const kSystemDpiWhereShown)(HWND, POINT) = DpiWhereShown;
 int monitorDpiForTest = 96;
 
 class MonitorDpiForTest {
  public:
   explicit MonitorDpiForTest(int dpi) {
     monitorDpiForTest = dpi;
-    MonitorDpiAt = [](POINT) { return monitorDpiForTest; };
+    DpiWhereShown = [](HWND, POINT) { return monitorDpiForTest; };
   }
-  ~MonitorDpiForTest() { MonitorDpiAt = kSystemMonitorDpi; }
+  ~MonitorDpiForTest() { DpiWhereShown = kSystemDpiWhereShown; }
 };
 
 // A table value at a scale, rounded to the nearest pixel.

@@ -18,19 +18,23 @@ constexpr int kProcessPerMonitorDpiAware = 2;  // PROCESS_DPI_AWARENESS
 
 constexpr int kEffectiveDpi = 0;  // MONITOR_DPI_TYPE
 
-int SystemMonitorDpiAt(POINT point) {
+int SystemDpiWhereShown(HWND window, POINT point) {
+  const HMONITOR target = MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY);
+  // On the monitor it is on already, the window's own scale, which Windows
+  // keeps up to date. The monitor's is asked of shcore only for another
+  // monitor: loading it brings COM along, which start-up would wait for.
+  if (MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY) == target) return WindowDpi(window);
   // Windows 8.1: shcore, from the system folder only.
   using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
   static const auto getDpi = SystemFunctionAs<GetDpiForMonitor>(L"shcore.dll", "GetDpiForMonitor");
   UINT x = 0, y = 0;
-  if (getDpi && SUCCEEDED(getDpi(MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY), kEffectiveDpi, &x, &y)) && y > 0)
-    return static_cast<int>(y);
+  if (getDpi && SUCCEEDED(getDpi(target, kEffectiveDpi, &x, &y)) && y > 0) return static_cast<int>(y);
   return SystemDpi();
 }
 
 }  // namespace
 
-int (*MonitorDpiAt)(POINT point) = &SystemMonitorDpiAt;
+int (*DpiWhereShown)(HWND window, POINT point) = &SystemDpiWhereShown;
 
 void UseDisplayScale() {
   using SetContext = BOOL(WINAPI*)(HANDLE);

@@ -13,10 +13,11 @@ int SystemDpi();
 // Dots per inch of the monitor a window is on; the system's where the
 // system cannot tell monitors apart.
 int WindowDpi(HWND window);
-// Dots per inch of the monitor at a point of the screen, where a window is
-// about to appear; the system's where the system cannot tell monitors apart.
-// Replaceable, for the tests: a single display under Wine has one scale.
-extern int (*MonitorDpiAt)(POINT point);
+// Dots per inch a window will have when it appears with its centre at a
+// point of the screen: its monitor's there; the system's where the system
+// cannot tell monitors apart. Replaceable, for the tests: a single display
+// under Wine has one scale.
+extern int (*DpiWhereShown)(HWND window, POINT point);
 // The frame around a client rectangle at that scale: title bar and borders
 // grow with the scale on a per-monitor aware system.
 void AdjustFrameForDpi(RECT& frame, DWORD style, DWORD exStyle, int dpi);

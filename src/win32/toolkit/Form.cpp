@@ -166,7 +166,7 @@ void TForm::Show() {
   // if it is not the one the form last had: made at start-up, or shown last
   // on another monitor, it would appear at the old scale until Windows moves it.
   const POINT centre{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
-  const int dpi = MonitorDpiAt(centre);
+  const int dpi = DpiWhereShown(handle_, centre);
   if (dpi != dpi_) ApplyDpi(dpi, nullptr);
   RECT frame;
   GetWindowRect(handle_, &frame);
