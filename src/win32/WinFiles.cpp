@@ -314,10 +314,9 @@ class TNewFile {
     if (carried.keepTargets) carried.attributes = existing == INVALID_FILE_ATTRIBUTES ? 0 : existing & kKeptAttributes;
     if (carried.lastWrite && !calls_.setFileTime(file_.get(), nullptr, nullptr, carried.lastWrite))
       return ReplaceResult::Unchanged;
-    if (!calls_.flushFileBuffers(file_.get())) return ReplaceResult::Unchanged;
+    if (!calls_.flushFileBuffers(file_.get()) || !file_.Close()) return ReplaceResult::Unchanged;
     // Under UAC virtualization Windows made it in the user's VirtualStore.
-    const std::string madeAt = ExactAnsiPath(FinalPathOf(calls_, file_.get())).value_or(temporary_);
-    if (!file_.Close()) return ReplaceResult::Unchanged;
+    const std::string madeAt = WhereItLies(calls_, temporary_);
     if (carried.attributes) {
       if (!calls_.setFileAttributes(temporary_.c_str(), carried.attributes)) return ReplaceResult::Unchanged;
       readOnly_ = carried.attributes & FILE_ATTRIBUTE_READONLY;
