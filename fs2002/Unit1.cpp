@@ -43,7 +43,7 @@ const TControlRow<TMainF> kLayout[] = {
 void ChooseAirportsAndRun(const FacilityOperation& operation, const TEdit& folderField) {
   PrepareAirportChoice(operation, JapaneseMode, AfdData);
   if (Form2->ShowModal() != mrOk) return;
-  TWindowsMachine machine;
+  TWindowsMachine machine(texts::kSimulatorRunningFs2002);
   RunFacilityAction(operation, machine.facility, folderField.AnsiText(), AfdData);
 }
 
@@ -74,7 +74,7 @@ void TMainF::Button_ScnAdd2Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder, addon;
   if (!FolderInCodePage(Edit_FS2002.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
-  TWindowsMachine machine;
+  TWindowsMachine machine(texts::kSimulatorRunningFs2002);
   RegisterSceneryAction(fs2002::SceneryEdition, machine.scenery, {folder, addon});
 }
 
@@ -82,7 +82,7 @@ void TMainF::Button_ScnDel2Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder, addon;
   if (!FolderInCodePage(Edit_FS2002.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
-  TWindowsMachine machine;
+  TWindowsMachine machine(texts::kSimulatorRunningFs2002);
   DeleteSceneryAction(fs2002::SceneryEdition, machine.scenery, {folder, addon});
 }
 

@@ -64,7 +64,7 @@ void TMainF::Button_ScnAdd4Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder, addon;
   if (!FolderInCodePage(Edit_FS2004.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
-  TWindowsMachine machine;
+  TWindowsMachine machine(texts::kSimulatorRunningFs2004);
   RegisterSceneryAction(fs2004::SceneryEdition, machine.scenery, {folder, addon});
 }
 
@@ -72,7 +72,7 @@ void TMainF::Button_ScnDel4Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder, addon;
   if (!FolderInCodePage(Edit_FS2004.Text(), folder) || !FolderInCodePage(AddonPath, addon)) return;
-  TWindowsMachine machine;
+  TWindowsMachine machine(texts::kSimulatorRunningFs2004);
   DeleteSceneryAction(fs2004::SceneryEdition, machine.scenery, {folder, addon});
 }
 
@@ -80,7 +80,7 @@ void TMainF::Button_TrfAdd4Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder;
   if (!FolderInCodePage(Edit_FS2004.Text(), folder)) return;
-  TWindowsMachine machine;
+  TWindowsMachine machine(texts::kSimulatorRunningFs2004);
   AddTrafficFile(machine.traffic, folder);
 }
 
@@ -88,6 +88,6 @@ void TMainF::Button_TrfDel4Click(TControl*) {
   TBusyScope busy(*this);
   std::string folder;
   if (!FolderInCodePage(Edit_FS2004.Text(), folder)) return;
-  TWindowsMachine machine;
+  TWindowsMachine machine(texts::kSimulatorRunningFs2004);
   RemoveTrafficFile(machine.traffic, folder);
 }

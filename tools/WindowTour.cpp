@@ -170,22 +170,14 @@ bool TourSimulatorRunning(Language language) {
   Sandbox sandbox;
   sandbox.UseDpi(tourDpi);
   UsersFolders folders(sandbox, Edition::Fs2004, language);
-  const std::wstring stub = StubSimulatorPath();
-  const std::wstring simulatorProgram = folders.Simulator() + L"\\fs9.exe";
-  if (!CopyFileW(stub.c_str(), simulatorProgram.c_str(), FALSE)) return false;
-  SetStubSimulatorPath(simulatorProgram);
-  bool ok = false;
-  {
-    RunningSimulator simulator;
-    ProgramUnderTest run(Edition::Fs2004);
-    HWND main = run.WaitForMainWindow();
-    if (main && simulator.IsUp())
-      ok = PictureOfBoxAfterRegisterYes(run, main, Named(Edition::Fs2004, language, "simulator-running"), IDCANCEL);
-    if (main) PostClose(main);
-    ok = run.WaitForExit().has_value() && ok;
-  }
-  SetStubSimulatorPath(stub);
-  return ok;
+  RunningSimulator simulator(Edition::Fs2004, folders.Simulator());
+  ProgramUnderTest run(Edition::Fs2004);
+  HWND main = run.WaitForMainWindow();
+  if (!main) return false;
+  const bool ok = simulator.IsUp() &&
+                  PictureOfBoxAfterRegisterYes(run, main, Named(Edition::Fs2004, language, "simulator-running"), IDCANCEL);
+  PostClose(main);
+  return run.WaitForExit().has_value() && ok;
 }
 
 // The question before an action and the completion box after it: the FS2004

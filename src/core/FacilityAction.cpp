@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "Leftovers.h"
+
 namespace {
 
 // Copies a text into a fixed field of the record. Callers have made sure that
@@ -28,7 +30,8 @@ bool RunFacilityAction(const FacilityOperation& operation, TFacilityMachine& mac
   IMessages& messages = machine.messages;
   IFiles& files = machine.files;
   if (!messages.Ask(boxes.question)) return false;
-  if (!SimulatorClosed(messages, machine.simulatorRunning)) return false;
+  const std::string folder = CopyPathTrim(folderField);
+  if (!SimulatorClosed(messages, machine.simulator, folder)) return false;
 
   const std::string parameters = FacilityParameters(operation.files, data.Selected);
   if (parameters.empty()) {
@@ -59,6 +62,10 @@ bool RunFacilityAction(const FacilityOperation& operation, TFacilityMachine& mac
     messages.Show(BoxKind::Error, boxes.backupError);
     return false;
   }
+  // The warning about two views of the file may have stayed open while the
+  // user started the simulator: one more look before the first file is changed.
+  if (!SimulatorClosed(messages, machine.simulator, folder)) return false;
+  RemoveLeftoversOf(files, {paths.orgFile, paths.bakFile});
   // The first backup keeps the facility file as it was before the tool ever
   // changed it, so it is written only while absent; a look that cannot tell
   // must not let it be overwritten.

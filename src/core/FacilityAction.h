@@ -31,8 +31,8 @@ struct TFacilityMachine {
   // Starts the vendor's installer with these parameters, without waiting for
   // it; true when it started.
   std::function<bool(const std::string& parameters)> startInstaller;
-  SimulatorRunningProbe simulatorRunning = nullptr;  // none: counted as closed
-  TViewProbes views = {};                            // none: one view, the tool's
+  TSimulatorGuard simulator{};
+  TViewProbes views = {};  // none: one view, the tool's
 };
 
 // Before the airport dialog is shown: the operation's verb in the language of

@@ -208,14 +208,14 @@ struct SessionAccess {
     if (const auto failure = WriteStore(access.files, path, loaded.store)) throw StoreError{*failure};
   }
 
-  // The backup, from the session's copy of the file as it is on disk now
+  // A copy of the file, from the session's copy of it as it is on disk now
   // (read again first if a box was open since): no second read of the file.
-  static bool Backup(TStoreAccess& access, const std::string& path) {
+  static bool CopyTo(TStoreAccess& access, const std::string& path, const std::string& target) {
     StoreSession* session = access.session;
-    if (!session || session->changed_) return access.files.Copy(path, BackupPathOf(path));
+    if (!session || session->changed_) return access.files.Copy(path, target);
     std::unique_ptr<LoadedStore> own;
     const LoadedStore& loaded = Load(access, path, own);
-    return access.files.CopyHeld(path, loaded.store.Source(), BackupPathOf(path));
+    return access.files.CopyHeld(path, loaded.store.Source(), target);
   }
 
   static bool Commit(TStoreAccess& access, const std::string& path) {
@@ -306,6 +306,10 @@ std::string BackupPathOf(const std::string& path) {
   return SwapExtension(path, ".MV_BAK");
 }
 
+std::string FirstBackupPathOf(const std::string& path) {
+  return SwapExtension(path, ".MV_ORG");
+}
+
 bool CheckRegistered(S_DATA* data, TStoreAccess& access) {
   access.failure = {};
   try {
@@ -369,14 +373,27 @@ bool BackupConfig(const std::string& path, TStoreAccess& access) {
     access.failure.kind = Kind::Missing;
     return false;
   }
-  if (access.files.IsReadOnly(path)) {
+  const bool readOnly = access.files.IsReadOnly(path);
+  if (readOnly) {
     const bool yes = access.messages.Ask(texts::kReadOnlyUpdate, path);
     if (access.session) access.session->MayHaveChanged();
     if (!yes) return false;
-    access.files.SetArchiveOnly(path);  // a failure shows in the write that follows
   }
+  if (access.beforeFirstChange && !access.beforeFirstChange()) return false;
   try {
-    if (SessionAccess::Backup(access, path)) return true;
+    // The first backup is the way back to the library from before the tool:
+    // written while absent, before the attribute is cleared, so that it keeps
+    // the file exactly as it was. A look that cannot tell must not let it be
+    // overwritten.
+    const std::string first = FirstBackupPathOf(path);
+    const IFiles::Presence kept = access.files.Look(first);
+    if (kept == IFiles::Presence::Unknown ||
+        (kept == IFiles::Presence::None && !SessionAccess::CopyTo(access, path, first))) {
+      access.failure.kind = Kind::BackupFailed;
+      return false;
+    }
+    if (readOnly) access.files.SetArchiveOnly(path);  // a failure shows in the write that follows
+    if (SessionAccess::CopyTo(access, path, BackupPathOf(path))) return true;
   } catch (const StoreError& error) {
     return Absorb(access, error);
   }

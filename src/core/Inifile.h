@@ -7,6 +7,7 @@
 // alone. Areas match an entry when their Local equals the entry's Local,
 // ASCII letters compared without regard to case.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,7 @@ struct StoreFailure {
     MayBeDamaged,  // written into the file itself, which failed, and its old bytes could not go back
     BadLayer,      // an area's Layer is not an integer; section names it
     LayerTooHigh,  // no layer above the highest one fits an integer; section names it
-    BackupFailed,  // scenery.MV_BAK could not be written
+    BackupFailed,  // scenery.MV_ORG or scenery.MV_BAK could not be written
     TooLarge,      // the file is larger than the store works with; size says how large
   };
   Kind kind = Kind::None;
@@ -68,10 +69,17 @@ struct TStoreAccess {
   IMessages& messages;
   StoreFailure failure{};
   StoreSession* session = nullptr;
+  // The last word before the backup, once every question is answered: false
+  // ends the call quietly with nothing changed. The operation looks there
+  // once more for a running simulator.
+  std::function<bool()> beforeFirstChange = nullptr;
 };
 
 // The backup's name: the path less its last four characters, then ".MV_BAK".
 std::string BackupPathOf(const std::string& path);
+// The first backup's name, ".MV_ORG" in the same way: the file as it was when
+// the tool first came to change it, written once and never again.
+std::string FirstBackupPathOf(const std::string& path);
 
 // Sets each entry's Registered. False (the rest unmarked) when the file could
 // not be read.
@@ -88,8 +96,10 @@ bool DeleteAreas(S_DATA* data, bool backup, TStoreAccess& access);
 // already has its folder. False when an error stopped it (access.failure).
 bool AddAreas(S_DATA* data, TStoreAccess& access);
 
-// Copies the file to its backup, asking first when it is read-only. False
-// when the file is missing, the prompt was refused or the copy failed.
+// Copies the file to its backup, asking first when it is read-only; before
+// that, while there is none, to its first backup, attributes and all. False
+// when the file is missing, the prompt was refused, beforeFirstChange said
+// no, or a copy failed (then nothing was changed but a first backup made).
 bool BackupConfig(const std::string& path, TStoreAccess& access);
 
 // Writes what the session's calls changed, once; true also when nothing

@@ -5,6 +5,7 @@
 
 #include "AsciiCase.h"
 #include "Inifile.h"
+#include "Leftovers.h"
 #include "PathText.h"
 #include "SceneryTexts.h"
 
@@ -73,8 +74,8 @@ bool CanStart(const OperationPaths& paths, TSceneryMachine& machine) {
   }
   // A run killed while writing may have left its temporary files; they are
   // ours and may be half-written, so they go before anything else is done.
-  machine.files.Remove(TemporaryPathOf(paths.configFile));
-  machine.files.Remove(TemporaryPathOf(BackupPathOf(paths.configFile)));
+  RemoveLeftoversOf(machine.files,
+                    {paths.configFile, BackupPathOf(paths.configFile), FirstBackupPathOf(paths.configFile)});
   return true;
 }
 
@@ -104,6 +105,20 @@ void ReportStop(const StoreFailure& failure, const std::string& configFile, IMes
       messages.Show(BoxKind::Error, texts::kSceneryCfgTooLarge, FileAndSize(configFile, failure.size));
       return;
   }
+}
+
+// The store's hold on scenery.cfg for one operation, which looks once more
+// for a running simulator just before the first file is changed: the keep
+// questions and the read-only prompt may have stayed open for a while.
+TStoreAccess StoreAccessFor(const OperationPaths& paths, TSceneryMachine& machine, StoreSession& session) {
+  TStoreAccess store{machine.files, machine.messages, {}, &session};
+  store.beforeFirstChange = [&paths, &machine, &session] {
+    bool warned = false;
+    const bool closed = SimulatorClosed(machine.messages, machine.simulator, paths.simulatorFolder, &warned);
+    if (warned) session.MayHaveChanged();
+    return closed;
+  };
+  return store;
 }
 
 // Puts the store's changes in place, all in one step.
@@ -175,7 +190,7 @@ bool RegisterScenery(const TSceneryEdition& edition, TSceneryMachine& machine, c
 
   PrepareBatch(edition, paths);
   StoreSession session;
-  TStoreAccess store{machine.files, machine.messages, {}, &session};
+  TStoreAccess store = StoreAccessFor(paths, machine, session);
   if (!CheckRegistered(edition.batch, store)) {
     ReportStop(store.failure, paths.configFile, machine.messages);
     return false;
@@ -204,7 +219,7 @@ bool DeleteScenery(const TSceneryEdition& edition, TSceneryMachine& machine, con
 
   PrepareBatch(edition, paths);
   StoreSession session;
-  TStoreAccess store{machine.files, machine.messages, {}, &session};
+  TStoreAccess store = StoreAccessFor(paths, machine, session);
   if (!CheckRegistered(edition.batch, store)) {
     ReportStop(store.failure, paths.configFile, machine.messages);
     return false;
@@ -222,7 +237,9 @@ void CopyNewSceneryCfg(IFiles& files, std::string_view simulatorField) {
   const std::string folder = CopyPathTrim(simulatorField);
   const std::string source = JoinPath(folder, kConfigName);
   const std::string target = JoinPath(folder, "NewScenery.CFG");
-  if (FitsInPath(target) && files.Exists(source)) files.Copy(source, target);
+  if (!FitsInPath(target) || !files.Exists(source)) return;
+  RemoveLeftoversOf(files, {target});
+  files.Copy(source, target);
 }
 
 std::string ConfigFileOf(std::string_view simulatorField) { return JoinPath(CopyPathTrim(simulatorField), kConfigName); }

@@ -43,8 +43,8 @@ struct TSceneryMachine {
   std::function<bool(const std::string& fromFolder, const std::string& toFolder, std::string& relative)>
       relativePath;
   std::function<bool()> previousProductInstalled;
-  SimulatorRunningProbe simulatorRunning = nullptr;  // none: counted as closed
-  TViewProbes views = {};                            // none: one view, the tool's
+  TSimulatorGuard simulator{};
+  TViewProbes views = {};  // none: one view, the tool's
 };
 
 // The folder texts an operation starts from: the folder field's text and the

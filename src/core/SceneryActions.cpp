@@ -1,5 +1,6 @@
 #include "SceneryActions.h"
 
+#include "PathText.h"
 #include "SceneryTexts.h"
 
 namespace {
@@ -9,7 +10,7 @@ using SceneryOperation = bool (*)(const TSceneryEdition&, TSceneryMachine&, cons
 bool RunSceneryAction(SceneryOperation operation, const Bilingual& question, const Bilingual& completion,
                       const TSceneryEdition& edition, TSceneryMachine& machine, const TSceneryFolders& folders) {
   if (!machine.messages.Ask(question)) return false;
-  if (!SimulatorClosed(machine.messages, machine.simulatorRunning)) return false;
+  if (!SimulatorClosed(machine.messages, machine.simulator, CopyPathTrim(folders.simulatorField))) return false;
   if (!SameFileOrGoAhead(machine.views, machine.files, machine.messages, ConfigFileOf(folders.simulatorField),
                          folders.simulatorField, edition.simulatorProgram))
     return false;

@@ -12,8 +12,6 @@ bool IsBelow(std::string_view path, std::string_view root) {
          EqualIgnoringAsciiCase(path.substr(0, root.size()), root);
 }
 
-bool IsWord(std::string_view word) { return EqualIgnoringAsciiCase(word, "RUNASADMIN"); }
-
 }  // namespace
 
 bool HasProbes(const TViewProbes& probes) { return probes.token && probes.folders && probes.compatibilityLayers; }
@@ -25,7 +23,7 @@ bool RunsAsAdministrator(const std::vector<std::string>& layers) {
     while (at < text.size()) {
       const std::size_t end = text.find(' ', at);
       const std::size_t stop = end == std::string::npos ? text.size() : end;
-      if (IsWord(std::string_view(text).substr(at, stop - at))) return true;
+      if (EqualIgnoringAsciiCase(std::string_view(text).substr(at, stop - at), "RUNASADMIN")) return true;
       at = stop + 1;
     }
   }

@@ -50,12 +50,22 @@ const Bilingual kAddonNotFound{
 const Bilingual kBusyNoExit{u8"各種設定処理中のため終了することは出来ません。",
                             "You can't finish the program because under processing."};
 
-const Bilingual kSimulatorRunning{
-    u8"Flight Simulator が起動しています。\n"
-    u8"Flight Simulator を終了してから［再試行］を押してください。\n"
+// The simulator named as the edition knows it, so that a user who runs both
+// editions knows which one to close.
+const Bilingual kSimulatorRunningFs2002{
+    u8"Flight Simulator 2002 が起動しています。\n"
+    u8"Flight Simulator 2002 を終了してから［再試行］を押してください。\n"
     u8"［キャンセル］を押すと処理を中止します。",
-    "Flight Simulator is running.\n"
-    "Please exit Flight Simulator, then press \"Retry\".\n"
+    "Flight Simulator 2002 is running.\n"
+    "Please exit Flight Simulator 2002, then press \"Retry\".\n"
+    "Press \"Cancel\" to stop the process."};
+
+const Bilingual kSimulatorRunningFs2004{
+    u8"Flight Simulator 2004 が起動しています。\n"
+    u8"Flight Simulator 2004 を終了してから［再試行］を押してください。\n"
+    u8"［キャンセル］を押すと処理を中止します。",
+    "Flight Simulator 2004 is running.\n"
+    "Please exit Flight Simulator 2004, then press \"Retry\".\n"
     "Press \"Cancel\" to stop the process."};
 
 const Bilingual kPathTooLong{u8"パスが長すぎます（259文字まで）。処理を中止します。\n%s",

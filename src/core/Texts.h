@@ -99,8 +99,10 @@ namespace texts {
 extern const Bilingual kSecondInstance;
 extern const Bilingual kAddonNotFound;
 extern const Bilingual kBusyNoExit;
-// Flight Simulator runs while an action is about to change a file (WarningRetry).
-extern const Bilingual kSimulatorRunning;
+// The edition's Flight Simulator runs from the chosen folder while an action
+// is about to change a file (WarningRetry).
+extern const Bilingual kSimulatorRunningFs2002;
+extern const Bilingual kSimulatorRunningFs2004;
 
 // A composed path longer than the file functions take; "%s" is the path.
 extern const Bilingual kPathTooLong;

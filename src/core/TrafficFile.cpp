@@ -1,5 +1,6 @@
 #include "TrafficFile.h"
 
+#include "Leftovers.h"
 #include "PathText.h"
 #include "TrafficTexts.h"
 
@@ -18,13 +19,23 @@ bool TargetFits(const std::string& target, IMessages& messages) {
 }
 
 // Asks before a read-only target is replaced or deleted; a folder is no file
-// to ask about. Yes leaves the file with the archive flag alone, hidden and
-// system cleared as well, so that the copy or deletion that follows is not
-// refused by any of them.
-bool MayChangeReadOnly(TTrafficMachine& machine, const std::string& target, const Bilingual& question) {
-  if (!machine.files.Exists(target) || !machine.files.IsReadOnly(target)) return true;
-  if (!machine.messages.Ask(question, target)) return false;
-  machine.files.SetArchiveOnly(target);
+// to ask about. False when the user said no; `readOnly` tells whether the
+// attribute must go before the change.
+bool MayChangeReadOnly(TTrafficMachine& machine, const std::string& target, const Bilingual& question,
+                       bool& readOnly) {
+  readOnly = machine.files.Exists(target) && machine.files.IsReadOnly(target);
+  return !readOnly || machine.messages.Ask(question, target);
+}
+
+// Just before the target is changed: the simulator may have been started
+// while a question was open. Then a read-only target is left with the archive
+// flag alone, hidden and system cleared as well, so that the copy or deletion
+// that follows is not refused by any of them; and a killed copy's temporary
+// file goes.
+bool ReadyToChange(TTrafficMachine& machine, const std::string& folder, const std::string& target, bool readOnly) {
+  if (!SimulatorClosed(machine.messages, machine.simulator, folder)) return false;
+  if (readOnly) machine.files.SetArchiveOnly(target);
+  RemoveLeftoversOf(machine.files, {target});
   return true;
 }
 
@@ -37,7 +48,8 @@ std::string TrafficTargetFor(std::string_view simulatorField) {
 bool AddTrafficFile(TTrafficMachine& machine, std::string_view simulatorField) {
   IMessages& messages = machine.messages;
   if (!messages.Ask(texts::kTrafficAddQuestion)) return false;
-  if (!SimulatorClosed(messages, machine.simulatorRunning)) return false;
+  const std::string folder = CopyPathTrim(simulatorField);
+  if (!SimulatorClosed(messages, machine.simulator, folder)) return false;
   if (!machine.trafficInstalled()) {
     messages.Show(BoxKind::Warning, texts::kTrafficNotInstalled);
     return false;
@@ -45,10 +57,12 @@ bool AddTrafficFile(TTrafficMachine& machine, std::string_view simulatorField) {
   const std::string target = TrafficTargetFor(simulatorField);
   if (!TargetFits(target, messages)) return false;
   if (!SameFileOrGoAhead(machine.views, machine.files, messages, target, simulatorField, kFs2004Program)) return false;
-  if (!MayChangeReadOnly(machine, target, texts::kTrafficOverwriteReadOnly)) {
+  bool readOnly = false;
+  if (!MayChangeReadOnly(machine, target, texts::kTrafficOverwriteReadOnly, readOnly)) {
     messages.Show(BoxKind::Warning, texts::kTrafficAddDeclined);
     return false;
   }
+  if (!ReadyToChange(machine, folder, target, readOnly)) return false;
   if (!machine.files.Copy(kTrafficSource, target)) {
     messages.Show(BoxKind::Error, texts::kTrafficCopyFailed);
     return false;
@@ -60,14 +74,17 @@ bool AddTrafficFile(TTrafficMachine& machine, std::string_view simulatorField) {
 bool RemoveTrafficFile(TTrafficMachine& machine, std::string_view simulatorField) {
   IMessages& messages = machine.messages;
   if (!messages.Ask(texts::kTrafficRemoveQuestion)) return false;
-  if (!SimulatorClosed(messages, machine.simulatorRunning)) return false;
+  const std::string folder = CopyPathTrim(simulatorField);
+  if (!SimulatorClosed(messages, machine.simulator, folder)) return false;
   const std::string target = TrafficTargetFor(simulatorField);
   if (!TargetFits(target, messages)) return false;
   if (!SameFileOrGoAhead(machine.views, machine.files, messages, target, simulatorField, kFs2004Program)) return false;
-  if (!MayChangeReadOnly(machine, target, texts::kTrafficDeleteReadOnly)) {
+  bool readOnly = false;
+  if (!MayChangeReadOnly(machine, target, texts::kTrafficDeleteReadOnly, readOnly)) {
     messages.Show(BoxKind::Warning, texts::kTrafficRemoveDeclined);
     return false;
   }
+  if (!ReadyToChange(machine, folder, target, readOnly)) return false;
   const bool existed = machine.files.Exists(target);
   machine.files.Remove(target);
   // Judged by the file, not by the call's result: a file already gone is

@@ -17,8 +17,8 @@ struct TTrafficMachine {
   IMessages& messages;
   // Whether Just Flight Traffic 2005 is installed (its registry key).
   std::function<bool()> trafficInstalled;
-  SimulatorRunningProbe simulatorRunning = nullptr;  // none: counted as closed
-  TViewProbes views = {};                            // none: one view, the tool's
+  TSimulatorGuard simulator{};
+  TViewProbes views = {};  // none: one view, the tool's
 };
 
 // Beside the program; relative to the working directory, which start-up makes

@@ -78,12 +78,19 @@ bool StartFacilityInstaller(const std::string& parameters) {
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
-TWindowsMachine::TWindowsMachine()
+namespace {
+
+bool SimulatorRunsFrom(const std::string& simulatorFolder) { return IsSimulatorRunningFrom(simulatorFolder); }
+
+}  // namespace
+
+TWindowsMachine::TWindowsMachine(const Bilingual& simulatorRunning)
     : scenery{files,
               messages,
               ShellRelativePath,
               [] { return IsPreviousProductInstalled(); },
-              IsSimulatorRunning,
+              {&simulatorRunning, SimulatorRunsFrom},
               WindowsViewProbes()},
-      traffic{files, messages, [] { return IsTrafficInstalled(); }, IsSimulatorRunning, WindowsViewProbes()},
-      facility{files, messages, StartFacilityInstaller, IsSimulatorRunning, WindowsViewProbes()} {}
+      traffic{files, messages, [] { return IsTrafficInstalled(); }, {&simulatorRunning, SimulatorRunsFrom},
+              WindowsViewProbes()},
+      facility{files, messages, StartFacilityInstaller, {&simulatorRunning, SimulatorRunsFrom}, WindowsViewProbes()} {}

@@ -16,7 +16,8 @@ bool ShellRelativePath(const std::string& fromFolder, const std::string& toFolde
 // the program; true when the shell started it.
 bool StartFacilityInstaller(const std::string& parameters);
 
-// One action's machine, made when the action starts.
+// One action's machine, made when the action starts, for the edition whose
+// simulator the guard names.
 struct TWindowsMachine {
   TWinFiles files;
   TWinMessages messages;
@@ -24,7 +25,7 @@ struct TWindowsMachine {
   TTrafficMachine traffic;
   TFacilityMachine facility;
 
-  TWindowsMachine();
+  explicit TWindowsMachine(const Bilingual& simulatorRunning);
   TWindowsMachine(const TWindowsMachine&) = delete;
   TWindowsMachine& operator=(const TWindowsMachine&) = delete;
 };

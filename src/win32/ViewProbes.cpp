@@ -41,37 +41,34 @@ bool KnownFolder(int id, std::string& folder) {
   return AnsiFolder(buffer, folder);
 }
 
-// A 32-bit program is told "Program Files (x86)" for both Program Files
-// folders; the 64-bit one is in the environment (Windows 7 and later).
-bool NativeProgramFiles(std::string& folder) {
-  wchar_t buffer[MAX_PATH] = {};
-  const DWORD length = GetEnvironmentVariableW(L"ProgramW6432", buffer, MAX_PATH);
-  return length > 0 && length < MAX_PATH && AnsiFolder(buffer, folder);
-}
-
-// The value's text, or nothing when it is not set or is no text.
-bool ReadLayers(HKEY root, const std::wstring& program, std::string& layers) {
+// A text value in the registry's 64-bit view (32-bit Windows has only the
+// one view and ignores the flag); false when it is not set or is no text.
+bool ReadText64(HKEY root, const wchar_t* keyPath, const std::wstring& name, std::wstring& text) {
   HKEY key = nullptr;
-  // The 64-bit view, where the shell's Compatibility tab writes the flags;
-  // 32-bit Windows ignores the flag.
-  if (RegOpenKeyExW(root, kLayersKey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExW(root, keyPath, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) return false;
   DWORD type = 0, size = 0;
-  LONG result = RegQueryValueExW(key, program.c_str(), nullptr, &type, nullptr, &size);
+  LONG result = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
   std::vector<BYTE> data;
   // The value may grow between two queries; it is taken at its new size.
   while (result == ERROR_SUCCESS && data.size() != size) {
     data.resize(size);
-    result = RegQueryValueExW(key, program.c_str(), nullptr, &type, data.empty() ? nullptr : data.data(), &size);
+    result = RegQueryValueExW(key, name.c_str(), nullptr, &type, data.empty() ? nullptr : data.data(), &size);
     if (result == ERROR_MORE_DATA) result = ERROR_SUCCESS;
   }
   RegCloseKey(key);
   if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
-  std::wstring text(size / sizeof(wchar_t), L'\0');
+  text.assign(size / sizeof(wchar_t), L'\0');
   if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
   while (!text.empty() && text.back() == L'\0') text.pop_back();
-  // The words are plain ASCII; anything else in the text is no word we look for.
-  layers = NarrowAnsi(text);
   return true;
+}
+
+// A 32-bit program is told "Program Files (x86)" for both Program Files
+// folders; the 64-bit one is named in the 64-bit view of the registry.
+bool NativeProgramFiles(std::string& folder) {
+  std::wstring text;
+  return ReadText64(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir", text) &&
+         AnsiFolder(text, folder);
 }
 
 }  // namespace
@@ -107,9 +104,11 @@ VirtualizedFolders VirtualizedFoldersOfThisUser() {
 std::vector<std::string> CompatibilityLayersOf(const std::string& program) {
   std::vector<std::string> layers;
   const std::wstring name = WidenAnsi(program);
-  std::string text;
+  std::wstring text;
+  // Set with the shell's Compatibility tab, per user or for all users. The
+  // words are plain ASCII; anything else in the text is no word looked for.
   for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-    if (ReadLayers(root, name, text)) layers.push_back(text);
+    if (ReadText64(root, kLayersKey, name, text)) layers.push_back(NarrowAnsi(text));
   }
   return layers;
 }

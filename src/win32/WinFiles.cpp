@@ -46,14 +46,26 @@ bool MayBeHeldForAMoment(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
 }
 
+// Access to a folder, or a read-only file's change, is denied for good:
+// nothing to wait for.
+bool DeniedForGood(const TWinFileCalls& calls, const std::string& path, bool changes) {
+  const DWORD error = GetLastError();
+  if (error != ERROR_ACCESS_DENIED) return false;
+  const DWORD attributes = calls.getFileAttributes(path.c_str());
+  SetLastError(error);
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         ((attributes & FILE_ATTRIBUTE_DIRECTORY) || (changes && (attributes & FILE_ATTRIBUTE_READONLY)));
+}
+
 // Tries `step` until it succeeds, fails for another reason or the waits run
-// out; the last error is the step's own.
-template <typename Step>
-bool Retried(const TWinFileCalls& calls, Step step) {
+// out; the last error is the step's own. `forGood` tells a refusal that no
+// wait can end.
+template <typename Step, typename ForGood>
+bool Retried(const TWinFileCalls& calls, Step step, ForGood forGood) {
   for (int retry = 1;; ++retry) {
     if (step()) return true;
     const DWORD error = GetLastError();
-    if (retry > kRetries || !MayBeHeldForAMoment(error)) return false;
+    if (retry > kRetries || !MayBeHeldForAMoment(error) || forGood()) return false;
     calls.sleep(kWaitStep * retry);
     SetLastError(error);
   }
@@ -62,21 +74,28 @@ bool Retried(const TWinFileCalls& calls, Step step) {
 HANDLE OpenRetried(const TWinFileCalls& calls, const std::string& path, DWORD access, DWORD share,
                    DWORD disposition, DWORD flags) {
   HANDLE handle = INVALID_HANDLE_VALUE;
-  Retried(calls, [&] {
-    handle = calls.createFile(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
-    return handle != INVALID_HANDLE_VALUE;
-  });
+  Retried(
+      calls,
+      [&] {
+        handle = calls.createFile(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
+        return handle != INVALID_HANDLE_VALUE;
+      },
+      [&] { return DeniedForGood(calls, path, (access & GENERIC_WRITE) != 0); });
   return handle;
 }
 
 bool MoveRetried(const TWinFileCalls& calls, const std::string& from, const std::string& to) {
-  return Retried(calls, [&] {
-    return calls.moveFileEx(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  });
+  return Retried(
+      calls,
+      [&] {
+        return calls.moveFileEx(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+      },
+      [&] { return DeniedForGood(calls, to, true); });
 }
 
 bool DeleteRetried(const TWinFileCalls& calls, const std::string& path) {
-  return Retried(calls, [&] { return calls.deleteFile(path.c_str()) != 0; });
+  return Retried(
+      calls, [&] { return calls.deleteFile(path.c_str()) != 0; }, [&] { return DeniedForGood(calls, path, true); });
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -295,10 +314,9 @@ class TNewFile {
     if (carried.keepTargets) carried.attributes = existing == INVALID_FILE_ATTRIBUTES ? 0 : existing & kKeptAttributes;
     if (carried.lastWrite && !calls_.setFileTime(file_.get(), nullptr, nullptr, carried.lastWrite))
       return ReplaceResult::Unchanged;
-    if (!calls_.flushFileBuffers(file_.get())) return ReplaceResult::Unchanged;
+    if (!calls_.flushFileBuffers(file_.get()) || !file_.Close()) return ReplaceResult::Unchanged;
     // Under UAC virtualization Windows made it in the user's VirtualStore.
-    const std::string madeAt = ExactAnsiPath(FinalPathOf(calls_, file_.get())).value_or(temporary_);
-    if (!file_.Close()) return ReplaceResult::Unchanged;
+    const std::string madeAt = WhereItLies(calls_, temporary_);
     if (carried.attributes) {
       if (!calls_.setFileAttributes(temporary_.c_str(), carried.attributes)) return ReplaceResult::Unchanged;
       readOnly_ = carried.attributes & FILE_ATTRIBUTE_READONLY;

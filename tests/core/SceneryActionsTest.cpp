@@ -90,4 +90,50 @@ TEST_P(SceneryAction, AsksRunsAndReportsAsTheCaseSays) {
 INSTANTIATE_TEST_SUITE_P(Cases, SceneryAction, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// NewScenery.CFG is the library as the action left it: refreshed after the
+// change, never before. Each case changes scenery.cfg.
+struct ChangeCase {
+  const char* name;
+  bool removal;
+  const char* library;
+  const char* changedTo;  // a text the library holds afterwards, or "" when it must be gone
+  const char* gone;
+};
+
+std::ostream& operator<<(std::ostream& out, const ChangeCase& c) { return out << c.name; }
+
+const std::string kRjggArea =
+    "[Area.002]\r\nTitle=Mirtaval - RJGG\r\nLocal=D:\\Addon\\Addon Scenery\\Mirtaval\\RJGG\r\n"
+    "Layer=2\r\nActive=TRUE\r\n\r\n";
+
+const ChangeCase kChanges[] = {
+    {"Register", false, "", "Title=Mirtaval - RJGG", ""},
+    {"Delete", true, "registered", "", "Title=Mirtaval - RJGG"},
+};
+
+class NewSceneryCfgAfterAChange : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(NewSceneryCfgAfterAChange, HoldsTheLibraryAsTheActionLeftIt) {
+  const ChangeCase& c = GetParam();
+  for (auto& entry : fs2004::AData) entry = A_DATA{};
+  MemoryFiles files;
+  const std::string before = kLibrary + (std::string(c.library).empty() ? "" : kRjggArea);
+  files.Put(kConfig, before);
+  files.Put(kNewConfig, "an older copy");
+  files.Put("D:\\Addon\\Addon Scenery\\Mirtaval\\RJGG\\Scenery\\rjgg.bgl", "BGL");
+  ScriptedMessages messages;
+  TSceneryMachine machine{files, messages, nullptr, [] { return false; }};
+  const TSceneryFolders folders{"C:\\FS\\", "D:\\Addon"};
+
+  ASSERT_TRUE(c.removal ? DeleteSceneryAction(fs2004::SceneryEdition, machine, folders)
+                        : RegisterSceneryAction(fs2004::SceneryEdition, machine, folders));
+  ASSERT_NE(files.Bytes(kConfig), before) << "the case must change the library";
+  EXPECT_EQ(files.Bytes(kNewConfig), files.Bytes(kConfig));
+  if (*c.changedTo) EXPECT_NE(files.Bytes(kNewConfig).find(c.changedTo), std::string::npos);
+  if (*c.gone) EXPECT_EQ(files.Bytes(kNewConfig).find(c.gone), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewSceneryCfgAfterAChange, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

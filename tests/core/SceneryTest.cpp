@@ -91,6 +91,7 @@ class SceneryOperation : public ::testing::Test {
 
   static inline const std::string kConfig = "C:\\FS9\\scenery.cfg";
   static inline const std::string kBackup = "C:\\FS9\\scenery.MV_BAK";
+  static inline const std::string kFirstBackup = "C:\\FS9\\scenery.MV_ORG";
   static inline const std::string kAddon = "C:\\FS9";
   static inline const std::string kGeneral =
       "[General]\r\nTitle=FS9 World Scenery\r\n\r\n"
@@ -163,6 +164,71 @@ TEST_F(SceneryOperation, SecondRegistrationBacksUpAgainButDoesNotRewrite) {
   EXPECT_EQ(files.Count("Copy"), 1);
   EXPECT_EQ(files.Bytes(kBackup), registered);
   EXPECT_EQ(Config(), registered);
+}
+
+// scenery.MV_ORG: the library as the first action that came to change it
+// found it, made before anything else and never written again.
+TEST_F(SceneryOperation, FirstBackupIsMadeOnceAndKeptByLaterActions) {
+  AllPresent(fs2004::SceneryEdition);
+  ASSERT_TRUE(Register(fs2004::SceneryEdition));
+  EXPECT_EQ(files.Bytes(kFirstBackup), kGeneral);
+  const auto first = std::find(files.calls.begin(), files.calls.end(),
+                               "Copy " + kConfig + " -> " + kFirstBackup + " (held)");
+  const auto every = std::find(files.calls.begin(), files.calls.end(), "Copy " + kConfig + " -> " + kBackup + " (held)");
+  EXPECT_LT(first, every) << "the first backup comes before the backup of every run";
+
+  const std::string registered = Config();
+  ASSERT_NE(registered, kGeneral);
+  messages.answers = {kAnswerNo};  // AFCAD2 goes too
+  ASSERT_TRUE(Delete(fs2004::SceneryEdition));
+  ASSERT_TRUE(Register(fs2004::SceneryEdition));
+  EXPECT_EQ(files.Bytes(kFirstBackup), kGeneral);
+  EXPECT_EQ(files.Count("Copy " + kConfig + " -> " + kFirstBackup), 1);
+  EXPECT_EQ(files.Bytes(kBackup), kGeneral) << "the backup of every run holds what the removal left";
+}
+
+// A read-only scenery.cfg is copied to the first backup before the answer to
+// its prompt clears the attribute, so that the copy keeps it.
+TEST_F(SceneryOperation, FirstBackupOfAReadOnlyFileIsMadeBeforeTheAttributeGoes) {
+  files.Put(kConfig, kGeneral, true);
+  AllPresent(fs2004::SceneryEdition);
+  ASSERT_TRUE(Register(fs2004::SceneryEdition));
+  const auto first = std::find(files.calls.begin(), files.calls.end(),
+                               "Copy " + kConfig + " -> " + kFirstBackup + " (held)");
+  const auto cleared = std::find(files.calls.begin(), files.calls.end(), "SetArchiveOnly " + kConfig);
+  ASSERT_NE(cleared, files.calls.end());
+  EXPECT_LT(first, cleared);
+}
+
+// No first backup where the action stopped before its backup, or had nothing to change.
+TEST_F(SceneryOperation, NoFirstBackupWithoutABackup) {
+  EXPECT_TRUE(Register(fs2004::SceneryEdition));  // no row present
+  EXPECT_FALSE(files.Has(kFirstBackup));
+  files.Put(kConfig, kGeneral, true);
+  AllPresent(fs2004::SceneryEdition);
+  messages.answers = {kAnswerNo};  // the read-only prompt refused
+  EXPECT_FALSE(Register(fs2004::SceneryEdition));
+  EXPECT_FALSE(files.Has(kFirstBackup));
+}
+
+// When the presence of the first backup cannot be told, it may neither be
+// overwritten nor passed over: the action stops before any change.
+TEST_F(SceneryOperation, FirstBackupWhosePresenceCannotBeToldStopsTheAction) {
+  struct UnknownFirstBackup : MemoryFiles {
+    Presence Look(const std::string& path) override {
+      return path == kFirstBackup ? Presence::Unknown : MemoryFiles::Look(path);
+    }
+  } unknown;
+  unknown.Put(kConfig, kGeneral);
+  unknown.Put(kFirstBackup, "the library before the tool");
+  TSceneryMachine onUnknown{unknown, messages, RelativePath, [] { return false; }};
+  for (int i = 0; i < fs2004::kSceneryRows; ++i)
+    unknown.Put(kAddon + "\\" + fs2004::SceneryCatalog[i].Local + "\\Scenery\\area.bgl", "bgl");
+  EXPECT_FALSE(RegisterScenery(fs2004::SceneryEdition, onUnknown, {"C:\\FS9", kAddon}));
+  EXPECT_EQ(messages.Texts(), std::vector<const Bilingual*>{&texts::kBackupNotMade});
+  EXPECT_EQ(unknown.Bytes(kFirstBackup), "the library before the tool");
+  EXPECT_EQ(unknown.Bytes(kConfig), kGeneral);
+  EXPECT_FALSE(unknown.Has(kBackup));
 }
 
 TEST_F(SceneryOperation, RowWhoseFilesAreGoneIsRemovedAndNothingAdded) {
@@ -275,6 +341,14 @@ const StopCase kStops[] = {
      &texts::kSceneryCfgTooLarge, "C:\\FS9\\scenery.cfg (1,610,612,736)"},
     {"FourGigabytesAndAFewBytes", [](MemoryFiles& f) { f.PutHuge("C:\\FS9\\scenery.cfg", 4294967299); },
      &texts::kSceneryCfgTooLarge, "C:\\FS9\\scenery.cfg (4,294,967,299)"},
+    // A count of digits divisible by three gets no comma in front.
+    {"NineDigits", [](MemoryFiles& f) { f.PutHuge("C:\\FS9\\scenery.cfg", 134217728); },
+     &texts::kSceneryCfgTooLarge, "C:\\FS9\\scenery.cfg (134,217,728)"},
+    {"TwelveDigits", [](MemoryFiles& f) { f.PutHuge("C:\\FS9\\scenery.cfg", 999999999999); },
+     &texts::kSceneryCfgTooLarge, "C:\\FS9\\scenery.cfg (999,999,999,999)"},
+    // The first backup is made before the backup of every run.
+    {"FirstBackupFails", [](MemoryFiles& f) { f.MakeFolder("C:\\FS9\\scenery.MV_ORG"); }, &texts::kBackupNotMade,
+     ""},
 };
 
 class SceneryStop : public SceneryOperation, public ::testing::WithParamInterface<StopCase> {};

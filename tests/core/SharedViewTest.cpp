@@ -57,6 +57,9 @@ struct DecisionCase {
   Cause cause;
 };
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const DecisionCase& c, std::ostream* out) { *out << c.name; }
+
 // Every combination: only one running elevated while the other is not, in a
 // virtualized folder, gives two views; an elevated tool sees them only when a
 // copy is there to be read.
@@ -173,6 +176,9 @@ struct StoreCase {
   std::string copy;  // empty: none
 };
 
+// Shown by its name wherever GoogleTest prints the parameter, not as bytes.
+void PrintTo(const StoreCase& c, std::ostream* out) { *out << c.name; }
+
 const StoreCase kStoreCases[] = {
     {"ProgramFiles", "C:\\Program Files\\FS9\\scenery.cfg", kStore + "\\Program Files\\FS9\\scenery.cfg"},
     {"ProgramFilesX86", "C:\\Program Files (x86)\\FS9\\scenery.cfg",
@@ -255,7 +261,6 @@ TEST(ViewWarning, NamesTheChangedFileFirstThenTheOneTheSimulatorReads) {
     EXPECT_EQ(box.argument, elevated ? file : copy);
     EXPECT_EQ(box.second, elevated ? copy : file);
   }
-  EXPECT_EQ(BoxStyle(BoxKind::WarningYesNo), 0x30u | 0x04u);  // MB_ICONWARNING | MB_YESNO
   EXPECT_STREQ(StandardCaption(BoxKind::WarningYesNo).Pick(true), u8"警告");
   EXPECT_STREQ(StandardCaption(BoxKind::WarningYesNo).Pick(false), "Warning");
 }
@@ -341,7 +346,8 @@ class ActionInVirtualizedFolder : public ::testing::TestWithParam<ActionCase> {
   }
 
   bool Run(Action action) {
-    const auto running = [this] { return simulatorRunning; };
+    const TSimulatorGuard running{&texts::kSimulatorRunningFs2004,
+                                  [this](const std::string&) { return simulatorRunning; }};
     TSceneryMachine scenery{files, messages, nullptr, [] { return false; }, running, probes.Make()};
     TTrafficMachine traffic{files, messages, [] { return true; }, running, probes.Make()};
     TFacilityMachine facility{files, messages, [this](const std::string&) { return ++installerStarts, true; },
@@ -432,7 +438,7 @@ TEST_P(ActionInVirtualizedFolder, NotAskedWhileTheSimulatorRuns) {
   messages.answers = {kAnswerYes, 2};  // Cancel to the guard's warning
   EXPECT_FALSE(Run(c.action));
   EXPECT_EQ(probes.tokenLooks, 0) << "the guard comes first";
-  EXPECT_EQ(messages.boxes.back().text, &texts::kSimulatorRunning);
+  EXPECT_EQ(messages.boxes.back().text, &texts::kSimulatorRunningFs2004);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, ActionInVirtualizedFolder, ::testing::ValuesIn(kActions),

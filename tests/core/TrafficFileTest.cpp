@@ -164,7 +164,7 @@ TEST(TrafficActionYesToEverything, ClearsEveryAttributeBeforeTheCopy) {
   TTrafficMachine machine{files, messages, [] { return true; }};
   ASSERT_TRUE(AddTrafficFile(machine, kField));
   const std::vector<std::string> fileCalls = {"Exists " + kTarget, "IsReadOnly " + kTarget,
-                                              "SetArchiveOnly " + kTarget,
+                                              "SetArchiveOnly " + kTarget, "Remove " + TemporaryPathOf(kTarget),
                                               "Copy " + std::string(kTrafficSource) + " -> " + kTarget};
   EXPECT_EQ(files.calls, fileCalls);
 }

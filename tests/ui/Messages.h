@@ -57,16 +57,29 @@ inline const Message kFolderOutsideCodePage{
     L"The folder path holds characters that this system cannot use in a path.\nThe process will be stopped.",
     L"エラー", L"Error", true};
 
-// Any of the six actions, right after its first Yes, while the simulator
-// runs: a warning with Retry and Cancel (BoxButtons does not cover it).
-inline const Message kSimulatorRunning{
-    L"Flight Simulator が起動しています。\n"
-    L"Flight Simulator を終了してから［再試行］を押してください。\n"
+// Any of the six actions, right after its first Yes and again just before
+// its first change, while the edition's simulator runs from the chosen
+// folder: a warning with Retry and Cancel (BoxButtons does not cover it).
+inline const Message kSimulatorRunningFs2002{
+    L"Flight Simulator 2002 が起動しています。\n"
+    L"Flight Simulator 2002 を終了してから［再試行］を押してください。\n"
     L"［キャンセル］を押すと処理を中止します。",
-    L"Flight Simulator is running.\n"
-    L"Please exit Flight Simulator, then press \"Retry\".\n"
+    L"Flight Simulator 2002 is running.\n"
+    L"Please exit Flight Simulator 2002, then press \"Retry\".\n"
     L"Press \"Cancel\" to stop the process.",
     L"警告", L"Warning"};
+inline const Message kSimulatorRunningFs2004{
+    L"Flight Simulator 2004 が起動しています。\n"
+    L"Flight Simulator 2004 を終了してから［再試行］を押してください。\n"
+    L"［キャンセル］を押すと処理を中止します。",
+    L"Flight Simulator 2004 is running.\n"
+    L"Please exit Flight Simulator 2004, then press \"Retry\".\n"
+    L"Press \"Cancel\" to stop the process.",
+    L"警告", L"Warning"};
+
+inline const Message& SimulatorRunning(Edition edition) {
+  return edition == Edition::Fs2002 ? kSimulatorRunningFs2002 : kSimulatorRunningFs2004;
+}
 
 // ---------------------------------------------------------------------------
 // The scenery library.

@@ -7,12 +7,24 @@
 
 namespace ui {
 
-RunningSimulator::RunningSimulator() {
-  std::wstring command = L"\"" + StubSimulatorPath() + L"\"";
+namespace {
+
+std::wstring CopiedInto(Edition edition, const std::wstring& folder) {
+  const std::wstring program = folder + (edition == Edition::Fs2002 ? L"\\FS2002.exe" : L"\\fs9.exe");
+  return CopyFileW(StubSimulatorPath().c_str(), program.c_str(), FALSE) ? program : std::wstring();
+}
+
+}  // namespace
+
+RunningSimulator::RunningSimulator(Edition edition, const std::wstring& folder)
+    : RunningSimulator(CopiedInto(edition, folder)) {}
+
+RunningSimulator::RunningSimulator(const std::wstring& program) {
+  std::wstring command = L"\"" + program + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessW(StubSimulatorPath().c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process_)) {
+  if (program.empty() || !CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                         nullptr, &startup, &process_)) {
     process_ = {};
     return;
   }

@@ -2,14 +2,23 @@
 // The stand-in for a running Flight Simulator (stub_simulator/, given as
 // --simulator=PATH): while it runs, a top-level window of the simulator's
 // class "FS98MAIN" is there. Killed when the object goes, if still running.
+// The tool heeds only a simulator whose program lies in the folder it works
+// on, so a test copies the stand-in there under the simulator's name.
 #include <windows.h>
+
+#include <string>
+
+#include "Editions.h"
 
 namespace ui {
 
 class RunningSimulator {
  public:
-  // Starts the stand-in and waits for its window.
-  RunningSimulator();
+  // Starts the stand-in (a copy of it, given by its path) and waits for its window.
+  explicit RunningSimulator(const std::wstring& program = StubSimulatorPath());
+  // Copies the stand-in into the folder as the edition's simulator program
+  // (FS2002.exe or fs9.exe), then starts it from there.
+  RunningSimulator(Edition edition, const std::wstring& folder);
   ~RunningSimulator();
   RunningSimulator(const RunningSimulator&) = delete;
   RunningSimulator& operator=(const RunningSimulator&) = delete;

@@ -32,12 +32,15 @@ class SceneryActionTest : public UiTest {
   // Where a rewrite of scenery.cfg is written before it takes the file's place.
   std::wstring Temporary() const { return InSimulator(L"scenery.~~~"); }
   std::wstring NewSceneryCfg() const { return InSimulator(L"NewScenery.CFG"); }
-  // What else the simulator folder holds besides the library, its backup and
-  // NewScenery.CFG: files a run began and did not finish, whatever their names.
+  std::wstring FirstBackup() const { return InSimulator(L"scenery.MV_ORG"); }
+  // What else the simulator folder holds besides the library, its two backups
+  // and NewScenery.CFG: files a run began and did not finish, whatever their names.
   std::vector<std::wstring> Leftovers() const {
     std::vector<std::wstring> left;
     for (const auto& name : NamesIn(sandbox.SimulatorFolder()))
-      if (name != L"scenery.cfg" && name != L"scenery.MV_BAK" && name != L"NewScenery.CFG") left.push_back(name);
+      if (name != L"scenery.cfg" && name != L"scenery.MV_BAK" && name != L"scenery.MV_ORG" &&
+          name != L"NewScenery.CFG")
+        left.push_back(name);
     return left;
   }
   std::string ConfigBytes() const { return ReadBytes(Config()).value_or("(missing)"); }

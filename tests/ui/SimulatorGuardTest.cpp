@@ -1,8 +1,11 @@
-// No action changes a file while Flight Simulator runs. A stand-in shows a
+// No action changes a file while Flight Simulator runs from the folder it
+// works on. A stand-in, copied there under the simulator's name, shows a
 // window of the simulator's class; each action, after the user's Yes to its
-// first question, warns with Retry and Cancel for as long as that window is
-// there. Cancel (or the close box) ends the action with nothing read, written
-// or started; Retry once the stand-in has ended lets the action run as usual.
+// first question and again just before its first change, warns with Retry
+// and Cancel for as long as that window is there. Cancel (or the close box)
+// ends the action with nothing read, written or started; Retry once the
+// stand-in has ended lets the action run as usual. The same stand-in run
+// from another folder does not stop anything.
 #include <functional>
 #include <map>
 #include <optional>
@@ -182,8 +185,8 @@ class SimulatorRunningTest : public UiTest {
   void ExpectWarning(int button, const std::function<void()>& meanwhile = {}) {
     const auto box = WaitForMessageBox(run->pid());
     ASSERT_TRUE(box) << "no warning about the running simulator";
-    EXPECT_TEXT(box->text, BoxText(kSimulatorRunning, guard.language));
-    EXPECT_TEXT(box->caption, BoxCaption(kSimulatorRunning, guard.language));
+    EXPECT_TEXT(box->text, BoxText(SimulatorRunning(guard.edition), guard.language));
+    EXPECT_TEXT(box->caption, BoxCaption(SimulatorRunning(guard.edition), guard.language));
     EXPECT_EQ(box->buttons, (std::vector<int>{IDCANCEL, IDRETRY}));
     EXPECT_FALSE(box->owner) << "the tool's boxes have no owner window";
     EXPECT_EQ(EnabledActionCount(main), 0) << "the window must be busy while the warning is up";
@@ -226,7 +229,7 @@ class SimulatorRunningTest : public UiTest {
 
   // Cancel, or the close box (button 0), with the simulator still running.
   void CancelWhileRunning(int button) {
-    RunningSimulator simulator;
+    RunningSimulator simulator(guard.edition, sandbox.SimulatorFolder());
     ASSERT_TRUE(simulator.IsUp()) << "the stand-in did not show its window (--simulator=PATH)";
     ASSERT_NO_FATAL_FAILURE(Start());
     const Snapshot before = Files();
@@ -255,7 +258,7 @@ TEST_P(SimulatorRunning, CancelEndsTheActionWithNothingReadWrittenOrStarted) {
 
 TEST_P(SimulatorRunning, RetryAfterTheSimulatorEndedRunsTheAction) {
   ASSERT_NO_FATAL_FAILURE(Arrange(GetParam()));
-  RunningSimulator simulator;
+  RunningSimulator simulator(guard.edition, sandbox.SimulatorFolder());
   ASSERT_TRUE(simulator.IsUp()) << "the stand-in did not show its window (--simulator=PATH)";
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(Begin());
@@ -272,6 +275,7 @@ TEST_P(SimulatorRunning, RetryAfterTheSimulatorEndedRunsTheAction) {
 
   switch (guard.action) {
     case Action::RegisterScenery:
+      EXPECT_EQ(ReadBytes(InSimulator(L"\\scenery.MV_ORG")), kLibrary);
       EXPECT_EQ(ReadBytes(InSimulator(L"\\scenery.MV_BAK")), kLibrary);
       EXPECT_NE(ReadBytes(InSimulator(L"\\scenery.cfg")).value_or("").find("Title=Mirtaval - RJGG"),
                 std::string::npos);
@@ -299,6 +303,64 @@ class SimulatorRunningCloseBox : public SimulatorRunningTest {};
 TEST_F(SimulatorRunningCloseBox, CountsAsCancel) {
   ASSERT_NO_FATAL_FAILURE(Arrange({"RegisterScenery4", Edition::Fs2004, Action::RegisterScenery, Language::English}));
   CancelWhileRunning(0);
+}
+
+// A simulator run from another folder (the other edition, a second copy)
+// touches nothing the action changes: no warning, the action runs to its end.
+// The folder's name begins with the chosen one's, so that no common beginning
+// passes for the same folder.
+class SimulatorElsewhere : public SimulatorRunningTest, public ::testing::WithParamInterface<Edition> {};
+
+TEST_P(SimulatorElsewhere, LetsTheActionRunToItsEnd) {
+  const Edition edition = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Arrange({"RegisterScenery", edition, Action::RegisterScenery, Language::English}));
+  const std::wstring elsewhere = sandbox.SimulatorFolder() + L" 2";
+  MakeFolders(elsewhere);
+  RunningSimulator simulator(edition, elsewhere);
+  ASSERT_TRUE(simulator.IsUp()) << "the stand-in did not show its window (--simulator=PATH)";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Begin());
+  const auto done = WaitForMessageBox(run->pid());
+  ASSERT_TRUE(done) << "the action did not report its end";
+  EXPECT_TEXT(done->text, BoxText(kRegisterDone, guard.language));
+  Answer(*done, IDOK);
+  EXPECT_TRUE(WaitUntil([&] { return EnabledActionCount(main) == 4; })) << "the busy state did not end";
+  EXPECT_NE(ReadBytes(InSimulator(L"\\scenery.cfg")).value_or("").find("Title=Mirtaval - RJGG"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, SimulatorElsewhere, UI_ALL_EDITIONS, EditionName);
+
+// The simulator started while the keep question is open: the look just
+// before the first change sees it, and Cancel leaves every file as it was.
+class SimulatorStartedDuringAQuestion : public SimulatorRunningTest {};
+
+TEST_F(SimulatorStartedDuringAQuestion, StopsTheRemovalBeforeItsWrite) {
+  ASSERT_NO_FATAL_FAILURE(Arrange({"DeleteScenery4", Edition::Fs2004, Action::DeleteScenery, Language::Japanese}));
+  // AFCAD2 present and registered, so that its keep question is asked.
+  WriteBytes(sandbox.AddonFolder() + L"\\Addon Scenery\\Mirtaval\\AFCAD2\\Scenery\\sample.bgl", "BGL");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Click(Control(main, IdAction1));
+  for (const Message* box : {&kRegisterQuestion, &kRegisterDone}) {
+    const auto shown = WaitForMessageBox(run->pid());
+    ASSERT_TRUE(shown) << Utf8(box->english);
+    EXPECT_TEXT(shown->text, BoxText(*box, guard.language));
+    Answer(*shown, box == &kRegisterQuestion ? IDYES : IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(shown->window) || !IsVisible(shown->window); }));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return EnabledActionCount(main) == 4; }));
+  ASSERT_NE(ReadBytes(InSimulator(L"\\scenery.cfg")).value_or("").find("Title=Mirtaval - AFCAD2"), std::string::npos);
+
+  ASSERT_NO_FATAL_FAILURE(Begin());
+  const auto keep = WaitForMessageBox(run->pid());
+  ASSERT_TRUE(keep) << "no keep question";
+  EXPECT_TEXT(keep->text, BoxText(kKeepAfcad2, guard.language));
+  RunningSimulator simulator(guard.edition, sandbox.SimulatorFolder());
+  ASSERT_TRUE(simulator.IsUp()) << "the stand-in did not show its window (--simulator=PATH)";
+  const Snapshot before = Files();
+  Answer(*keep, IDNO);
+  ASSERT_NO_FATAL_FAILURE(ExpectWarning(IDCANCEL));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedQuietly());
+  EXPECT_EQ(Changed(before, Files()), std::vector<std::string>{}) << "files written, added or removed";
 }
 
 }  // namespace

@@ -81,11 +81,17 @@ ProbeResult RunProbe(const std::wstring& program, const std::wstring& current, c
                                       nullptr, current.c_str(), &startup, &process);
   CloseHandle(write);
   if (started) {
+    // Wait for the probe's end, then take what it wrote. Reading until the
+    // pipe closes could wait forever: a process the probe's start brings
+    // up (Wine's desktop, when uxtheme makes the first window) may inherit
+    // the pipe's writing end and keep it open. One path fits the pipe.
+    WaitForSingleObject(process.hProcess, 30000);
     std::string output;
     char buffer[512];
-    DWORD got = 0;
-    while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got) output.append(buffer, got);
-    WaitForSingleObject(process.hProcess, 30000);
+    DWORD got = 0, available = 0;
+    while (PeekNamedPipe(read, nullptr, 0, nullptr, &available, nullptr) && available &&
+           ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got)
+      output.append(buffer, got);
     GetExitCodeProcess(process.hProcess, &result.exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

@@ -11,5 +11,6 @@ TEST(MessageBoxStyle, EachKindIsItsIconWithItsButtons) {
   EXPECT_EQ(BoxStyle(BoxKind::Warning), static_cast<unsigned>(MB_ICONWARNING | MB_OK));
   EXPECT_EQ(BoxStyle(BoxKind::Question), static_cast<unsigned>(MB_ICONQUESTION | MB_YESNO));
   EXPECT_EQ(BoxStyle(BoxKind::Completion), static_cast<unsigned>(MB_ICONINFORMATION | MB_OK));
+  EXPECT_EQ(BoxStyle(BoxKind::WarningYesNo), static_cast<unsigned>(MB_ICONWARNING | MB_YESNO));
   EXPECT_EQ(kAnswerYes, IDYES);
 }

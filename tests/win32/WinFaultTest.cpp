@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -201,8 +202,10 @@ class WinFaultTest : public ::testing::TestWithParam<Scenario> {
 
   std::string Config() const { return simulator + "\\scenery.cfg"; }
   std::string Backup() const { return simulator + "\\scenery.MV_BAK"; }
+  std::string FirstBackup() const { return simulator + "\\scenery.MV_ORG"; }
 
-  // The user's folder before the run: their file, an older backup.
+  // The user's folder before the run: their file, an older backup, no first
+  // backup yet (the run makes it, under the same faults).
   void Arrange(const std::string& config) {
     for (const auto& name : NamesIn(simulator)) {
       SetFileAttributesA((simulator + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -218,6 +221,7 @@ class WinFaultTest : public ::testing::TestWithParam<Scenario> {
     bool errorShown = false;
     std::string config;
     std::string backup;
+    std::optional<std::string> firstBackup;
     std::vector<std::string> names;
     std::string boxes;  // what the user saw, for the failure messages
     const Bilingual* lastText = nullptr;
@@ -244,6 +248,7 @@ class WinFaultTest : public ::testing::TestWithParam<Scenario> {
     }
     outcome.config = ReadWhole(Config());
     outcome.backup = ReadWhole(Backup());
+    if (GetFileAttributesA(FirstBackup().c_str()) != INVALID_FILE_ATTRIBUTES) outcome.firstBackup = ReadWhole(FirstBackup());
     outcome.names = NamesIn(simulator);
     return outcome;
   }
@@ -271,9 +276,11 @@ TEST_P(WinFaultTest, EveryFailedCallLeavesTheOldOrTheNewFileAndNoTemporaryOne) {
   ASSERT_TRUE(clean.completed) << clean.boxes;
   ASSERT_NE(clean.config, old) << clean.boxes;
   ASSERT_EQ(clean.backup, old);
+  ASSERT_EQ(clean.firstBackup, old);
   const int total = calls;
   ASSERT_GT(total, 20);
-  const std::vector<std::string> expectedNames = {"scenery.MV_BAK", "scenery.cfg"};
+  const std::vector<std::string> withoutFirstBackup = {"scenery.MV_BAK", "scenery.cfg"};
+  const std::vector<std::string> withFirstBackup = {"scenery.MV_BAK", "scenery.MV_ORG", "scenery.cfg"};
 
   for (const Fault& fault : kFaults) {
     for (int n = 1; n <= total; ++n) {
@@ -287,7 +294,10 @@ TEST_P(WinFaultTest, EveryFailedCallLeavesTheOldOrTheNewFileAndNoTemporaryOne) {
         EXPECT_TRUE(run.errorShown) << "the user must hear why nothing changed";
       }
       EXPECT_TRUE(run.backup == kOlderBackup || run.backup == old) << "the backup must be whole";
-      EXPECT_EQ(run.names, expectedNames) << "no temporary file may be left";
+      EXPECT_TRUE(!run.firstBackup || *run.firstBackup == old) << "the first backup must be whole";
+      if (run.completed) EXPECT_EQ(run.firstBackup, old) << "a completed run has made the first backup";
+      EXPECT_TRUE(run.names == withoutFirstBackup || run.names == withFirstBackup)
+          << "no temporary file may be left: " << ::testing::PrintToString(run.names);
     }
   }
 }
@@ -300,7 +310,8 @@ TEST_P(WinFaultTest, MoveRefusedWritesSceneryCfgInPlaceButNeverTheBackup) {
   std::string old = kUsersFile;
   if (GetParam().removal) old = Run(kUsersFile, 0, kFaults[0], false).config;
   const Outcome clean = Run(old, 0, kFaults[0], GetParam().removal);
-  const std::vector<std::string> names = {"scenery.MV_BAK", "scenery.cfg"};
+  // The first backup is a new file: a move to a name not yet there is not refused.
+  const std::vector<std::string> names = {"scenery.MV_BAK", "scenery.MV_ORG", "scenery.cfg"};
 
   const Outcome inPlace = Run(old, 0, kFaults[0], GetParam().removal, "scenery.cfg");
   EXPECT_TRUE(inPlace.completed) << inPlace.boxes;
@@ -314,6 +325,7 @@ TEST_P(WinFaultTest, MoveRefusedWritesSceneryCfgInPlaceButNeverTheBackup) {
   EXPECT_EQ(everywhere.lastText, &texts::kBackupNotMade) << everywhere.boxes;
   EXPECT_EQ(everywhere.config, old);
   EXPECT_EQ(everywhere.backup, kOlderBackup);
+  EXPECT_EQ(everywhere.firstBackup, old);
   EXPECT_EQ(everywhere.names, names);
 }
 

@@ -452,6 +452,13 @@ TEST_F(WinFilesTest, EveryStepWaitsForAFileHeldForAMomentAndNotForever) {
       }
     }
   }
+  // Denied for good, which no wait ends: a folder read as a file.
+  waited.clear();
+  std::string bytes;
+  std::uint64_t size = 0;
+  EXPECT_EQ(waiting.Read(folder, bytes, 100, size), IFiles::ReadResult::Failed);
+  EXPECT_FALSE(waiting.CanRead(folder));
+  EXPECT_TRUE(waited.empty()) << waited.size() << " waits";
 }
 
 // UAC virtualization as Windows applies it to a legacy program, at its
