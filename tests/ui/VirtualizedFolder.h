@@ -1,9 +1,9 @@
 #pragma once
-// A simulator folder where Windows virtualizes: below Program Files (x86)\
-// Microsoft Games, where the simulators install; and the folder in the user's
-// VirtualStore where Windows keeps its per-user copy of what a program that
-// is not elevated writes there. Both made at construction, removed with
-// everything in them at destruction.
+// A simulator folder where Windows virtualizes: below
+// "Program Files (x86)\Microsoft Games", where the simulators install; and
+// the folder in the user's VirtualStore where Windows keeps its per-user copy
+// of what a program that is not elevated writes there. Both made at
+// construction, removed with everything in them at destruction.
 #include <string>
 
 namespace ui {
