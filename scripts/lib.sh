@@ -71,6 +71,27 @@ tessmo_wine_user_ready() {
   ) 9>"$TESSMO_BUILD/wine-user.lock"
 }
 
+# tessmo_wine_user_reaches_tree: as root, makes sure the Wine user can reach
+# the source and build trees. A clone under a folder only root may search
+# (/root, say) would keep it out: each such folder above the tree lets that
+# one user pass (an ACL entry; search only, no listing), or, where the file
+# system takes no ACLs, everyone (o+x).
+tessmo_wine_user_reaches_tree() {
+  (( EUID == 0 )) || return 0
+  tessmo_as_wine_user test -r "$TESSMO_ROOT/scripts/wine-env" && return 0
+  local dir=$TESSMO_ROOT
+  while [[ $dir != / ]]; do
+    dir=$(dirname "$dir")
+    tessmo_as_wine_user test -x "$dir" && continue
+    echo "wine-env: letting the user $TESSMO_WINE_USER pass through $dir" >&2
+    setfacl -m "u:$TESSMO_WINE_USER:x" "$dir" 2>/dev/null || chmod o+x "$dir"
+  done
+  tessmo_as_wine_user test -r "$TESSMO_ROOT/scripts/wine-env" && return 0
+  echo "wine-env: the user $TESSMO_WINE_USER, which runs Wine, cannot read $TESSMO_ROOT;" \
+       "work in another folder" >&2
+  return 1
+}
+
 # tessmo_as_wine_user COMMAND [ARGS...]: runs the program COMMAND as the
 # Wine user (as root) or as is. The environment goes along (WINEPREFIX,
 # DISPLAY, the locale), with the user's own home.
