@@ -72,19 +72,19 @@ tessmo_wine_user_ready() {
 }
 
 # tessmo_wine_user_reaches_tree: as root, makes sure the Wine user can reach
-# the source and build trees. A clone under a folder only root may search
+# the source and build trees. A clone under a folder only root may open
 # (/root, say) would keep it out: each such folder above the tree lets that
-# one user pass (an ACL entry; search only, no listing), or, where the file
-# system takes no ACLs, everyone (o+x).
+# one user read and pass (an ACL entry), or, where the file system takes no
+# ACLs, everyone (o+rx). Reading too, because Windows programs look into
+# every folder of a path to give its long form (GetLongPathNameW).
 tessmo_wine_user_reaches_tree() {
   (( EUID == 0 )) || return 0
-  tessmo_as_wine_user test -r "$TESSMO_ROOT/scripts/wine-env" && return 0
   local dir=$TESSMO_ROOT
   while [[ $dir != / ]]; do
     dir=$(dirname "$dir")
-    tessmo_as_wine_user test -x "$dir" && continue
-    echo "wine-env: letting the user $TESSMO_WINE_USER pass through $dir" >&2
-    setfacl -m "u:$TESSMO_WINE_USER:x" "$dir" 2>/dev/null || chmod o+x "$dir"
+    tessmo_as_wine_user test -r "$dir" -a -x "$dir" && continue
+    echo "wine-env: letting the user $TESSMO_WINE_USER read and pass through $dir" >&2
+    setfacl -m "u:$TESSMO_WINE_USER:rx" "$dir" 2>/dev/null || chmod o+rx "$dir"
   done
   tessmo_as_wine_user test -r "$TESSMO_ROOT/scripts/wine-env" && return 0
   echo "wine-env: the user $TESSMO_WINE_USER, which runs Wine, cannot read $TESSMO_ROOT;" \
