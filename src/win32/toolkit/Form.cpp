@@ -172,8 +172,11 @@ void TForm::Show() {
   GetWindowRect(handle_, &frame);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
+  // Not activated here: a hidden window that takes the activation makes the
+  // input method load its COM machinery before the window can be seen.
+  // Showing it activates it.
   SetWindowPos(handle_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(handle_, SW_SHOW);
   SetForegroundWindow(handle_);
   if (HWND first = GetNextDlgTabItem(handle_, nullptr, FALSE)) SetFocus(first);
