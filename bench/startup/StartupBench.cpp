@@ -12,8 +12,10 @@
 // Our program needs its registry entries: the add-on's folder and the
 // simulator's, both set to a folder of its own under %TEMP% for the run and
 // taken out again afterwards when they were not there before. Exits 1 when a
-// run fails and, with --max-ratio, when ours took more than R times the bare
-// program's median (the plain one's).
+// run fails and, with --max-ratio, when ours took more than R times the
+// yardstick's median: the bare program with our manifest when it is given,
+// since only what our own start-up adds is ours to answer for, else the
+// plain one.
 #include <windows.h>
 
 #include <algorithm>
@@ -221,11 +223,15 @@ int wmain(int argc, wchar_t** argv) {
     const double ourMedian = Median(programs.back().wall);
     const double ratio = ourMedian / Median(programs.front().wall);
     std::printf("   ratio %.2f", ratio);
-    if (count == 3) std::printf(" (to bare+manifest %.2f)", ourMedian / Median(programs[1].wall));
+    double yardstickRatio = ratio;
+    if (count == 3) {
+      yardstickRatio = ourMedian / Median(programs[1].wall);
+      std::printf(" (to bare+manifest %.2f)", yardstickRatio);
+    }
     std::printf("\n");
     RemoveDirectoryW(folder.c_str());
-    if (maxRatio > 0 && ratio > maxRatio) {
-      std::printf("start-up took more than %.2f times the bare window's\n", maxRatio);
+    if (maxRatio > 0 && yardstickRatio > maxRatio) {
+      std::printf("start-up took more than %.2f times the %s window's\n", maxRatio, programs[count - 2].label);
       return 1;
     }
   } catch (const std::exception& error) {
