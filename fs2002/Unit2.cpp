@@ -55,11 +55,18 @@ const Bilingual kPrompt{u8"ファシリティ・データを%sする空港を選
 }  // namespace
 
 TForm2::TForm2() : TForm(kProperties) {
+  // The dialog exists from start-up, hidden; its controls, the list and its
+  // items among them, are made when it is first shown (the language is known
+  // from start-up on), so start-up does not wait for them.
+  MakeControlsOnFirstShow([this] { MakeControls(); });
+  OnShow = [this] { FormOnShow(); };
+  if (!JapaneseMode) SetCaption("Select the airport");
+}
+
+void TForm2::MakeControls() {
   CreateControls(*this, kLayout);
   for (const Airport& airport : kAirports) Check_Airport.AddItem(airport.japanese);
-  OnShow = [this] { FormOnShow(); };
   if (!JapaneseMode) {
-    SetCaption("Select the airport");
     Button_Cancel.SetText("Cancel");
     Check_All.SetText(" All Check");
     for (int item = 0; item < kItems; ++item)

@@ -21,6 +21,7 @@ class TForm2 : public TForm {
   void Check_AirportClick(TControl* sender);
 
  private:
+  void MakeControls();
   // Set only while Check_AirportClick moves the all-box to follow the items,
   // so that the all-box's own click event leaves the items alone.
   bool AllCheckGuard = false;

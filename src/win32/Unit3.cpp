@@ -25,14 +25,12 @@ TForm3::TForm3(const std::wstring& addonPath) : TForm(kProperties), addonPath_(a
   // The window exists from start-up, hidden; its controls are made when it is
   // first shown, from the folder as start-up read it, so nothing a user sees
   // differs, and start-up does not wait for them.
-  OnShow = [this] { MakeControls(); };
+  MakeControlsOnFirstShow([this] { MakeControls(); });
   if (!JapaneseMode) SetCaption("For support");
 }
 
 void TForm3::MakeControls() {
-  if (controlsMade_) return;
   CreateControls(*this, kLayout);
-  controlsMade_ = true;
   if (!JapaneseMode) {
     GroupBox1.SetText(" Zelvaro! Harvolen 4 installation folder ");
     Panel1.SetText("");

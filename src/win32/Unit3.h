@@ -18,7 +18,6 @@ class TForm3 : public TForm {
  private:
   void MakeControls();
   std::wstring addonPath_;  // as start-up read it
-  bool controlsMade_ = false;
 };
 
 extern TForm3* Form3;

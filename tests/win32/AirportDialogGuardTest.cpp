@@ -21,6 +21,8 @@ int CheckedItems(const TForm2& dialog) {
 TEST(AirportDialogGuard, AnExceptionWhileTheAllBoxFollowsTheItemsLeavesNoDialogGuarded) {
   TForm2 first;
   TForm2 second;
+  first.ControlsNeeded();
+  second.ControlsNeeded();
   first.Check_All.OnClick = [](TControl*) { throw std::runtime_error("the all-box failed"); };
   // The tenth checked item checks the all-box, whose click event then fails.
   for (int item = 0; item < 10; ++item) first.Check_Airport.SetChecked(item, true);
@@ -39,6 +41,7 @@ TEST(AirportDialogGuard, AnExceptionWhileTheAllBoxFollowsTheItemsLeavesNoDialogG
 
 TEST(AirportDialogGuard, TheAllBoxFollowsTheItemsWithoutChangingThem) {
   TForm2 dialog;
+  dialog.ControlsNeeded();
   for (int item = 0; item < 10; ++item) dialog.Check_Airport.SetChecked(item, true);
   dialog.Check_AirportClick(&dialog.Check_Airport);
   EXPECT_TRUE(dialog.Check_All.Checked());
@@ -63,6 +66,7 @@ TEST(AirportDialogPrompt, TheVerbFillsTheSlot) {
   for (const PromptCase& c : cases) {
     JapaneseMode = c.japanese;
     TForm2 dialog;
+    dialog.ControlsNeeded();
     snprintf(AfdData.Verb, sizeof AfdData.Verb, "%s", c.verb);
     dialog.FormOnShow();
     EXPECT_EQ(dialog.Label_Msg.Text(), c.expected) << c.verb;

@@ -89,6 +89,49 @@ TEST(LayoutTable, AControlInAFrameLiesAtTheFramesOffset) {
   EXPECT_EQ(button.top, 27);
 }
 
+// A form whose controls wait for its first showing, as the dialogs that
+// start-up makes and keeps hidden.
+class LateForm : public TForm {
+ public:
+  LateForm() : TForm(Properties(L"ToolkitTestLate")) {
+    MakeControlsOnFirstShow([this] {
+      const TControlRow<LateForm> rows[] = {
+          {FORM_CONTROL(LateForm, Button), kInFrame, 0, {5, 7, 50, 20}, 0, "button", nullptr, coNone},
+      };
+      CreateControls(*this, rows);
+      ++made;
+    });
+  }
+  TButton Button;
+  int made = 0;
+};
+
+BOOL CALLBACK CountChild(HWND, LPARAM counter) {
+  ++*reinterpret_cast<int*>(counter);
+  return TRUE;
+}
+
+int ChildCount(HWND window) {
+  int count = 0;
+  EnumChildWindows(window, &CountChild, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+TEST(LayoutTable, ControlsThatWaitForTheFirstShowingAreMadeThenAndOnlyThen) {
+  LateForm form;
+  EXPECT_EQ(ChildCount(form.Handle()), 0) << "made with the form";
+  int madeBeforeOnShow = -1;
+  form.OnShow = [&] { madeBeforeOnShow = form.made; };
+  form.Show();
+  EXPECT_EQ(madeBeforeOnShow, 1) << "OnShow ran before the controls existed";
+  ShowWindow(form.Handle(), SW_HIDE);
+  form.Show();
+  form.ControlsNeeded();
+  EXPECT_EQ(form.made, 1);
+  EXPECT_EQ(ChildCount(form.Handle()), 1);
+  EXPECT_TRUE(IsWindowVisible(form.Button.Handle()));
+}
+
 TEST(LayoutTable, ARowThatNamesAMissingFrameIsRefusedWhenTheFormIsMade) {
   const TControlRow<FramedForm> rows[] = {
       {FORM_CONTROL(FramedForm, Frame), kFrame, 0, {10, 20, 150, 60}, 0, "frame", nullptr, coNone},
@@ -197,6 +240,7 @@ size_t CountOf(const std::vector<COLORREF>& pixels, COLORREF color) {
 
 TEST(SystemColours, TheCheckListIsDrawnInTheNewColoursPicturesIncluded) {
   TForm2 dialog;
+  dialog.ControlsNeeded();
   SetWindowPos(dialog.Handle(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   // One item checked, so that both pictures are on the screen.
   dialog.Check_Airport.SetChecked(1, true);

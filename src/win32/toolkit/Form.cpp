@@ -160,7 +160,17 @@ void TForm::ApplyFont() {
     SendMessageW(p.control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(handle_));
 }
 
+void TForm::ControlsNeeded() {
+  if (!makeControls_) return;
+  // Once only, also should making them fail: made again, the controls
+  // already there would stay beside the new ones.
+  const std::function<void()> make = std::move(makeControls_);
+  makeControls_ = nullptr;
+  make();
+}
+
 void TForm::Show() {
+  ControlsNeeded();
   if (OnShow) OnShow();
   // Centred on the screen, laid out first at the scale of the monitor there
   // if it is not the one the form last had: made at start-up, or shown last

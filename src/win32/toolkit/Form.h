@@ -72,9 +72,13 @@ class TForm {
   // Dots per inch the window is laid out for: its monitor's.
   int Dpi() const { return dpi_; }
 
-  // Shows the window: OnShow runs first, then the window appears centred on
-  // the screen and the first control of the tab order takes the focus.
+  // Shows the window: the controls are made if they waited for it, OnShow
+  // runs, then the window appears centred on the screen and the first
+  // control of the tab order takes the focus.
   void Show();
+  // Makes the controls now if they wait for the first showing (a form's
+  // controls needed before it has been shown, as in a test).
+  void ControlsNeeded();
   int ShowModal();
   void SetModalResult(int result) { modalResult_ = result; }
   bool IsModal() const { return modal_; }
@@ -93,6 +97,10 @@ class TForm {
  protected:
   template <class Form, size_t N>
   void CreateControls(Form& self, const TControlRow<Form> (&rows)[N]);
+  // The controls are made, once, when the form is first shown: a window that
+  // start-up makes and keeps hidden then costs start-up only its frame. What
+  // `make` reads must not change before then.
+  void MakeControlsOnFirstShow(std::function<void()> make) { makeControls_ = std::move(make); }
   // Gives every control the application's font again: the face may follow
   // the language, which the main form learns after its controls exist.
   void ApplyFont();
@@ -130,6 +138,7 @@ class TForm {
   bool modal_ = false;
   HWND savedFocus_ = nullptr;
   bool holdingFocus_ = false;
+  std::function<void()> makeControls_;
 };
 
 template <class Form, size_t N>
