@@ -1,11 +1,12 @@
-// Times start-up to a visible main window: the bare Win32 program beside
-// tessmo_fs2004, started one after the other, several rounds, medians
-// compared. With --bare-manifest, a second yardstick takes its turn too: the
-// bare program carrying our manifest, which tells what the manifest itself
-// costs from what our own start-up does. Each run is timed from CreateProcess until a visible top-level
-// window of the expected class belongs to the new process (polled every
-// millisecond), then the process is ended at once and the next start waits
-// a moment for the server to tidy up after it.
+// Times start-up to a visible main window: the bare Win32 program beside one
+// of our programs (--ours), started one after the other, several rounds,
+// medians compared. With --bare-manifest, a second yardstick takes its turn
+// too: the bare program carrying our manifest, which tells what the manifest
+// itself costs from what our own start-up does. Each run is timed from
+// CreateProcess until a visible top-level window of the expected class
+// belongs to the new process (polled every millisecond), then the process is
+// ended at once and the next start waits a moment for the server to tidy up
+// after it.
 //
 //   startup_bench --ours PATH --bare PATH [--bare-manifest PATH] [--rounds N] [--max-ratio R]
 //
@@ -161,9 +162,16 @@ double Median(std::vector<double> values) {
 struct Program {
   std::wstring path;
   const wchar_t* windowClass;
-  const char* label;
+  std::string label;
   std::vector<double> wall;
 };
+
+// A program's name as the table shows it: its file name without ".exe".
+std::string Label(const std::wstring& path) {
+  std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+  if (name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".exe") == 0) name.resize(name.size() - 4);
+  return std::string(name.begin(), name.end());
+}
 
 int wmain(int argc, wchar_t** argv) {
   std::wstring ours, bare, bareManifest;
@@ -184,7 +192,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   std::vector<Program> programs{{bare, L"BareWindow", "bare", {}}};
   if (!bareManifest.empty()) programs.push_back({bareManifest, L"BareWindow", "bare+manifest", {}});
-  programs.push_back({ours, L"TMainF", "tessmo_fs2004", {}});
+  programs.push_back({ours, L"TMainF", Label(ours), {}});
 
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
@@ -210,16 +218,16 @@ int wmain(int argc, wchar_t** argv) {
         Program& program = programs[(turn + static_cast<std::size_t>(round)) % count];
         const Run run = TimeToWindow(program.path, program.windowClass);
         if (run.wall < 0) {
-          std::fprintf(stderr, "\nround %d: %s did not show its window\n", round + 1, program.label);
+          std::fprintf(stderr, "\nround %d: %s did not show its window\n", round + 1, program.label.c_str());
           return 1;
         }
         program.wall.push_back(run.wall);
       }
-      for (const Program& program : programs) std::printf("   %s %7.1f ms", program.label, program.wall.back());
+      for (const Program& program : programs) std::printf("   %s %7.1f ms", program.label.c_str(), program.wall.back());
       std::printf("\n");
     }
     std::printf("median  ");
-    for (const Program& program : programs) std::printf("   %s %7.1f ms", program.label, Median(program.wall));
+    for (const Program& program : programs) std::printf("   %s %7.1f ms", program.label.c_str(), Median(program.wall));
     const double ourMedian = Median(programs.back().wall);
     const double ratio = ourMedian / Median(programs.front().wall);
     std::printf("   ratio %.2f", ratio);
@@ -231,7 +239,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("\n");
     RemoveDirectoryW(folder.c_str());
     if (maxRatio > 0 && yardstickRatio > maxRatio) {
-      std::printf("start-up took more than %.2f times the %s window's\n", maxRatio, programs[count - 2].label);
+      std::printf("start-up took more than %.2f times the %s window's\n", maxRatio, programs[count - 2].label.c_str());
       return 1;
     }
   } catch (const std::exception& error) {
