@@ -60,6 +60,32 @@ TEST(ShowModal, AnExceptionFromOnShowLeavesTheOtherWindowsEnabled) {
   EXPECT_TRUE(IsWindowEnabled(main.Handle()));
 }
 
+// Showing a form activates it once it can be seen, not before: a hidden
+// window that takes the activation has the input method load COM first, and
+// start-up waits for that.
+WNDPROC formProcedure = nullptr;
+int activations = 0, activationsWhileHidden = 0;
+
+LRESULT CALLBACK WatchActivation(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+    ++activations;
+    if (!IsWindowVisible(window)) ++activationsWhileHidden;
+  }
+  return CallWindowProcW(formProcedure, window, message, wParam, lParam);
+}
+
+TEST(Show, TheFormIsActivatedOnlyOnceItIsVisible) {
+  ModalForm form;
+  formProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(form.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchActivation)));
+  activations = activationsWhileHidden = 0;
+  form.Show();
+  SetWindowLongPtrW(form.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(formProcedure));
+  ShowWindow(form.Handle(), SW_HIDE);
+  EXPECT_GT(activations, 0) << "showing did not activate the form";
+  EXPECT_EQ(activationsWhileHidden, 0);
+}
+
 // ---------------------------------------------------------------------------
 
 constexpr int kFrame = 10;
