@@ -98,6 +98,15 @@ bool DeleteRetried(const TWinFileCalls& calls, const std::string& path) {
       calls, [&] { return calls.deleteFile(path.c_str()) != 0; }, [&] { return DeniedForGood(calls, path, true); });
 }
 
+// Read-only last, in a call of its own: a file system may keep the other
+// flags where the owner of a read-only file can no longer write them (Wine
+// does, for an ordinary user) and then drop them without a word.
+bool SetAttributesReadOnlyLast(const TWinFileCalls& calls, const std::string& path, DWORD attributes) {
+  const DWORD others = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+  if (others && others != attributes && !calls.setFileAttributes(path.c_str(), others)) return false;
+  return calls.setFileAttributes(path.c_str(), attributes) != 0;
+}
+
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // MoveFileExA and the temporary file must name the same folder whatever the
@@ -318,7 +327,7 @@ class TNewFile {
     // Under UAC virtualization Windows made it in the user's VirtualStore.
     const std::string madeAt = WhereItLies(calls_, temporary_);
     if (carried.attributes) {
-      if (!calls_.setFileAttributes(temporary_.c_str(), carried.attributes)) return ReplaceResult::Unchanged;
+      if (!SetAttributesReadOnlyLast(calls_, temporary_, carried.attributes)) return ReplaceResult::Unchanged;
       readOnly_ = carried.attributes & FILE_ATTRIBUTE_READONLY;
     }
     if (MoveRetried(calls_, temporary_, target_)) return Moved();
@@ -379,7 +388,7 @@ class TNewFile {
     // Flushed: the bytes are in place whatever the close says, and an
     // attribute that does not take changes nothing the user relies on.
     out.Close();
-    if (carried.attributes) calls_.setFileAttributes(target_.c_str(), carried.attributes);
+    if (carried.attributes) SetAttributesReadOnlyLast(calls_, target_, carried.attributes);
     return ReplaceResult::Replaced;
   }
 

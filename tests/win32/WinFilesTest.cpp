@@ -25,6 +25,16 @@ class WinFilesTest : public ::testing::Test {
     EXPECT_EQ(ReadBack(files, In(name), bytes), IFiles::ReadResult::Ok);
     return bytes;
   }
+  // Every flag set, as on Windows: read-only last, since under Wine an
+  // ordinary user can no longer give a read-only file the hidden flag.
+  void SetAttributes(const std::string& path, DWORD attributes) {
+    const DWORD others = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (others != attributes && others) {
+      ASSERT_TRUE(SetFileAttributesA(path.c_str(), others));
+    }
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes));
+    ASSERT_EQ(GetFileAttributesA(path.c_str()) & attributes, attributes) << "this file system keeps not every flag";
+  }
 
   ScratchFolder scratch{"tessmo-files"};
   const std::string& folder = scratch.path();
@@ -79,7 +89,7 @@ TEST_F(WinFilesTest, ExistsAndReadOnlyFollowTheAttributes) {
   EXPECT_TRUE(files.Exists(In("file")));
   EXPECT_FALSE(files.Exists(In("folder"))) << "a folder is not a file";
   EXPECT_FALSE(files.Exists(In("none")));
-  SetFileAttributesA(In("file").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  SetAttributes(In("file"), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   EXPECT_TRUE(files.IsReadOnly(In("file")));
   EXPECT_TRUE(files.SetArchiveOnly(In("file")));
   EXPECT_EQ(GetFileAttributesA(In("file").c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
@@ -274,7 +284,7 @@ TEST_F(WinFilesTest, CopyCarriesTheSourcesTimeAndAttributes) {
     const FILETIME shipped{0x2A5C8000, 0x01C4B5E8};  // autumn 2004
     ASSERT_TRUE(SetFileTime(source, nullptr, nullptr, &shipped));
     CloseHandle(source);
-    ASSERT_TRUE(SetFileAttributesA(In("Traffic_Harvo4.bgl").c_str(), attributes));
+    SetAttributes(In("Traffic_Harvo4.bgl"), attributes);
 
     ASSERT_TRUE(files.Copy(In("Traffic_Harvo4.bgl"), In("copy.bgl")));
     EXPECT_TRUE(Read("copy.bgl") == bytes);
