@@ -166,13 +166,13 @@ HFONT TApplication::Font(int dpi) {
 
 void TApplication::Run() {
   if (!mainForm_) return;
+  // The task bar button comes with the main form and reads the title.
+  SetWindowTextW(Handle(), WidenUtf8(Utf8Text::Of(Title.c_str())).c_str());
+  ShowWindow(Handle(), SW_SHOWNA);
   mainForm_->Show();
-  // The task bar button reads the title. It comes just after the main form,
-  // which the user waits for; the form, owned by this window, stays above it.
-  if (!terminated_) {
-    SetWindowTextW(Handle(), WidenUtf8(Utf8Text::Of(Title.c_str())).c_str());
-    ShowWindow(Handle(), SW_SHOWNA);
-  }
+  const auto toMake = std::move(formsToMake_);
+  formsToMake_.clear();
+  for (const auto& make : toMake) make();
   while (!terminated_) HandleMessage();
 }
 

@@ -4,9 +4,12 @@
 #include <windows.h>
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,13 +39,20 @@ class TApplication {
   HWND Handle();
 
   // Creates a form and keeps it until the program ends; the first form
-  // created is the main form, and closing it ends the program.
+  // created is the main form, and closing it ends the program. The forms
+  // after it, hidden until shown, are made in this order once Run has shown
+  // the main form and before it handles any event, from the arguments as
+  // given here: the user does not wait for windows they cannot see.
   template <class Form, class... Args>
   void CreateForm(Form*& reference, Args&&... args) {
-    auto form = std::make_unique<Form>(std::forward<Args>(args)...);
-    reference = form.get();
-    if (!mainForm_) mainForm_ = form.get();
-    forms_.push_back(std::move(form));
+    if (!mainForm_) {
+      Keep(reference, std::make_unique<Form>(std::forward<Args>(args)...));
+      mainForm_ = reference;
+      return;
+    }
+    formsToMake_.push_back([this, &reference, arguments = std::make_tuple(std::decay_t<Args>(args)...)] {
+      Keep(reference, std::apply([](const auto&... given) { return std::make_unique<Form>(given...); }, arguments));
+    });
   }
 
   TForm* MainForm() const { return mainForm_; }
@@ -55,7 +65,8 @@ class TApplication {
   // once the system has finished the activation under way.
   void ActivateLater();
 
-  // Shows the main form, then handles events until a quit request was seen.
+  // Shows the main form, makes the forms that wait for it, then handles
+  // events until a quit request was seen.
   void Run();
   // Handles every pending event; a quit request among them marks the
   // application as terminating, and the event loop ends at its next turn.
@@ -84,8 +95,14 @@ class TApplication {
 
  private:
   bool ProcessMessage(MSG& message);
+  template <class Form>
+  void Keep(Form*& reference, std::unique_ptr<Form> form) {
+    reference = form.get();
+    forms_.push_back(std::move(form));
+  }
 
   std::vector<std::unique_ptr<TForm>> forms_;
+  std::vector<std::function<void()>> formsToMake_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
   std::map<std::pair<int, bool>, HFONT> fonts_;  // by dots per inch and JapaneseMode
