@@ -170,9 +170,7 @@ void TApplication::Run() {
   SetWindowTextW(Handle(), WidenUtf8(Utf8Text::Of(Title.c_str())).c_str());
   ShowWindow(Handle(), SW_SHOWNA);
   mainForm_->Show();
-  const auto toMake = std::move(formsToMake_);
-  formsToMake_.clear();
-  for (const auto& make : toMake) make();
+  for (const auto& make : std::exchange(formsToMake_, {})) make();
   while (!terminated_) HandleMessage();
 }
 

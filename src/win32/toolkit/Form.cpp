@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "Application.h"
 #include "DisplayScale.h"
@@ -161,12 +162,9 @@ void TForm::ApplyFont() {
 }
 
 void TForm::ControlsNeeded() {
-  if (!makeControls_) return;
   // Once only, also should making them fail: made again, the controls
   // already there would stay beside the new ones.
-  const std::function<void()> make = std::move(makeControls_);
-  makeControls_ = nullptr;
-  make();
+  if (const auto make = std::exchange(makeControls_, nullptr)) make();
 }
 
 void TForm::Show() {
